@@ -1,0 +1,2 @@
+# Release build: unit, property and API tests, and the export-table check.
+cmake --workflow --preset default

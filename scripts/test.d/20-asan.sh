@@ -1,0 +1,2 @@
+# The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+cmake --workflow --preset asan

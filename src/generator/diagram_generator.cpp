@@ -1,0 +1,95 @@
+// Construction, destruction and the set-up of one run.
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+#include "diagram_generator.h"
+#include "numerics.h"
+
+namespace vor {
+
+DiagramGenerator::DiagramGenerator() {
+    chunkListHead = &chunkSentinel;
+    chunkListTail = &chunkSentinel;
+}
+
+DiagramGenerator::~DiagramGenerator() {
+    releaseRunMemory();
+    releaseSegments();
+}
+
+int32_t compareSites(const Site *a, const Site *b) {
+    if (lessOrNan(a->y, b->y)) return -1;
+    if (a->y > b->y) return 1;
+    if (lessOrNan(a->x, b->x)) return -1;
+    if (a->x > b->x) return 1;
+    return 0;
+}
+
+bool DiagramGenerator::generate(const float *siteX, const float *siteY, int32_t numSites,
+                                float borderX1, float borderX2, float borderY1,
+                                float borderY2, float minDistance) {
+    releaseRunMemory();
+    releaseSegments();
+    allocationCount = 0;
+    allocationFailed = false;
+    minSiteDistance = minDistance;
+    siteCount = numSites;
+    poolInit(sitePool, sizeof(Site));
+
+    // The byte count must fit size_t on every platform, 32-bit included.
+    if (numSites < 0) return false;
+    const std::size_t count = static_cast<std::size_t>(numSites);
+    if (count > std::numeric_limits<std::size_t>::max() / sizeof(Site)) return false;
+    sites = static_cast<Site *>(trackedAlloc(count * sizeof(Site)));
+    if (sites == nullptr) return false;
+
+    if (numSites > 0) {
+        xMin = xMax = siteX[0];
+        yMin = yMax = siteY[0];
+    }
+    for (int32_t i = 0; i < numSites; ++i) {
+        const float x = siteX[i];
+        const float y = siteY[i];
+        sites[i].x = x;
+        sites[i].y = y;
+        sites[i].refCount = 0;
+        if (lessOrNan(x, xMin))
+            xMin = x;
+        else if (x > xMax)
+            xMax = x;
+        if (lessOrNan(y, yMin))
+            yMin = y;
+        else if (y > yMax)
+            yMax = y;
+    }
+
+    if (!sortSites()) return false;
+    nextSiteIndex = 0;
+    initGeometry();
+
+    if (borderX1 > borderX2) std::swap(borderX1, borderX2);
+    if (borderY1 > borderY2) std::swap(borderY1, borderY2);
+    borderMinX = borderX1;
+    borderMaxX = borderX2;
+    borderMinY = borderY1;
+    borderMaxY = borderY2;
+
+    runSweep();
+    return true;
+}
+
+void DiagramGenerator::initGeometry() {
+    poolInit(bisectorPool, sizeof(Bisector));
+    sqrtSiteCount = static_cast<int32_t>(std::sqrt(static_cast<double>(siteCount) + 4.0));
+    deltaY = yMax - yMin;
+    deltaX = xMax - xMin;
+}
+
+Site *DiagramGenerator::nextSite() {
+    if (nextSiteIndex < siteCount) return &sites[nextSiteIndex++];
+    return nullptr;
+}
+
+}  // namespace vor

@@ -1,0 +1,154 @@
+// DiagramGenerator: all state of one Voronoi computation.
+//
+// The member functions live in the files of the subsystem that owns them:
+//   src/generator/node_pool.cpp        pools, chunk registry, allocation
+//   src/generator/diagram_generator.cpp construction, generate, site order
+//   src/generator/site_sort.cpp        the sort of the run's sites
+//   src/generator/output_list.cpp      the list of emitted segments
+//   src/sweep/geometry.cpp             bisectors, predicates, site references
+//   src/sweep/beach_line.cpp           the beach line and its hash
+//   src/sweep/event_queue.cpp          the bucketed circle-event queue
+//   src/sweep/clipping.cpp             bisector completion and clipping
+//   src/sweep/sweep_driver.cpp         the sweep's main loop
+//
+// This type is internal: it is compiled with hidden visibility and never
+// leaves the shared library. Its members are public so that white-box tests
+// can reach pools, tables and the output list directly.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "records.h"
+
+namespace vor {
+
+// Three-way order of sites: by y, then by x, under the library's NaN rule.
+int32_t compareSites(const Site *a, const Site *b);
+
+class DiagramGenerator {
+public:
+    DiagramGenerator();
+    ~DiagramGenerator();
+    DiagramGenerator(const DiagramGenerator &) = delete;
+    DiagramGenerator &operator=(const DiagramGenerator &) = delete;
+
+    // Run set-up and the site stream (diagram_generator.cpp).
+    bool generate(const float *siteX, const float *siteY, int32_t numSites,
+                  float borderX1, float borderX2, float borderY1,
+                  float borderY2, float minDistance);
+    void initGeometry();
+    Site *nextSite();
+    bool sortSites();
+
+    // Output list (output_list.cpp).
+    void emitSegment(float x1, float y1, float x2, float y2);
+    void resetSegmentIterator();
+    bool nextSegment(float &x1, float &y1, float &x2, float &y2);
+    void releaseSegments();
+
+    // Pools, registry and allocation (node_pool.cpp).
+    void poolInit(NodePool &pool, int32_t nodeSize);
+    void *poolTake(NodePool &pool);
+    void poolGive(void *node, NodePool &pool);
+    void *trackedAlloc(std::size_t byteCount);
+    void releaseRunMemory();
+    void *heapAllocate(std::size_t byteCount);
+    void heapRelease(void *block);
+    void failAllocationNumber(int32_t k);
+
+    // Geometry (geometry.cpp).
+    Bisector *bisectSites(Site *s1, Site *s2);
+    Site *intersectHalfEdges(HalfEdge *he1, HalfEdge *he2);
+    bool isRightOf(const HalfEdge *he, const Site *p) const;
+    float siteDistance(const Site *s1, const Site *s2) const;
+    void addRef(Site *s);
+    void releaseRef(Site *s);
+
+    // Beach line (beach_line.cpp).
+    bool beachInit();
+    HalfEdge *halfEdgeCreate(Bisector *bisector, int8_t side);
+    void beachInsertAfter(HalfEdge *lb, HalfEdge *he);
+    HalfEdge *beachHashGet(int32_t b);
+    HalfEdge *beachLeftBound(const Site *p);
+    void beachDelete(HalfEdge *he);
+    HalfEdge *rightNeighbour(const HalfEdge *he) const;
+    HalfEdge *leftNeighbour(const HalfEdge *he) const;
+    Site *leftRegion(const HalfEdge *he) const;
+    Site *rightRegion(const HalfEdge *he) const;
+
+    // Event queue (event_queue.cpp).
+    bool queueInit();
+    void queueInsert(HalfEdge *h, Site *v, float d);
+    void queueRemove(HalfEdge *h);
+    int32_t queueBucket(const HalfEdge *h);
+    bool queueEmpty() const;
+    QueuePoint queueMinPoint();
+    HalfEdge *queueExtractMin();
+
+    // Completion and clipping (clipping.cpp).
+    void setEndpoint(Bisector *e, int32_t side, Site *v);
+    void clipBisector(const Bisector *e);
+
+    // The sweep (sweep_driver.cpp).
+    bool runSweep();
+    bool abandonRun();
+
+    // Beach line.
+    HalfEdge **beachHash = nullptr;
+    NodePool halfEdgePool{};
+    HalfEdge *leftEnd = nullptr;
+    HalfEdge *rightEnd = nullptr;
+    int32_t beachHashSize = 0;
+
+    // Bounds of the run's sites.
+    float xMin = 0;
+    float xMax = 0;
+    float yMin = 0;
+    float yMax = 0;
+    float deltaX = 0;
+    float deltaY = 0;
+
+    // The run's sorted copy of the sites.
+    Site *sites = nullptr;
+    int32_t siteCount = 0;
+    int32_t nextSiteIndex = 0;
+    int32_t sqrtSiteCount = 0;
+    NodePool sitePool{};
+    Site *bottomSite = nullptr;
+
+    NodePool bisectorPool{};
+
+    // Event queue.
+    int32_t queueBucketCount = 0;
+    HalfEdge *queueBuckets = nullptr;
+    int32_t queueCount = 0;
+    int32_t queueMinBucket = 0;
+
+    // Clip rectangle.
+    float borderMinX = 0;
+    float borderMaxX = 0;
+    float borderMinY = 0;
+    float borderMaxY = 0;
+
+    // Chunk registry. The sentinel is part of the generator, so the
+    // registry can never be left without one by a failed allocation.
+    ChunkRecord chunkSentinel{};
+    ChunkRecord *chunkListHead = nullptr;
+    ChunkRecord *chunkListTail = nullptr;
+
+    // Output list.
+    OutputSegment *segmentListHead = nullptr;
+    OutputSegment *segmentCursor = nullptr;
+    float minSiteDistance = 0;
+
+    // Allocation accounting. Every heap allocation of a run is numbered from
+    // 1; tests make allocation number `failingAllocation` fail. Any failed
+    // allocation sets `allocationFailed`, after which the sweep abandons the
+    // run rather than go on with a missing record.
+    int32_t allocationCount = 0;
+    int32_t failingAllocation = 0;
+    bool allocationFailed = false;
+};
+
+}  // namespace vor
