@@ -1,1 +1,124 @@
+// Bisectors, the candidate-vertex test, the right-of test and the
+// reference counting of sites.
+#include <cmath>
+
 #include "diagram_generator.h"
+#include "numerics.h"
+
+namespace vor {
+
+namespace {
+constexpr double PARALLEL_WINDOW = 1.0e-10;
+}
+
+Bisector *DiagramGenerator::bisectSites(Site *s1, Site *s2) {
+    auto *e = static_cast<Bisector *>(poolTake(bisectorPool));
+    if (e == nullptr) return nullptr;
+    e->region[0] = s1;
+    e->region[1] = s2;
+    addRef(s1);
+    addRef(s2);
+    e->endpoint[SIDE_LEFT] = nullptr;
+    e->endpoint[SIDE_RIGHT] = nullptr;
+
+    const float dx = s2->x - s1->x;
+    const float dy = s2->y - s1->y;
+    const float adx = dx > 0 ? dx : -dx;
+    const float ady = dy > 0 ? dy : -dy;
+    // c is stored, then divided: rounded once before and once after.
+    e->c = toFloat(double(dx) * s1->x + double(dy) * s1->y +
+                   (double(dx) * dx + double(dy) * dy) * 0.5);
+    if (adx > ady) {
+        e->a = 1.0f;
+        e->b = dy / dx;
+        e->c = e->c / dx;
+    } else {
+        e->b = 1.0f;
+        e->a = dx / dy;
+        e->c = e->c / dy;
+    }
+    return e;
+}
+
+Site *DiagramGenerator::intersectHalfEdges(HalfEdge *he1, HalfEdge *he2) {
+    const Bisector *e1 = he1->bisector;
+    const Bisector *e2 = he2->bisector;
+    if (e1 == nullptr || e2 == nullptr) return nullptr;
+    if (e1->region[1] == e2->region[1]) return nullptr;
+
+    const float det = toFloat(double(e1->a) * e2->b - double(e1->b) * e2->a);
+    if (det > -PARALLEL_WINDOW && lessOrNan(det, PARALLEL_WINDOW)) return nullptr;
+
+    const float vx = toFloat((double(e1->c) * e2->b - double(e2->c) * e1->b) / det);
+    const float vy = toFloat((double(e2->c) * e1->a - double(e1->c) * e2->a) / det);
+
+    // The boundary whose upper site comes first in sweep order decides.
+    const Site *u1 = e1->region[1];
+    const Site *u2 = e2->region[1];
+    const HalfEdge *he = he2;
+    const Bisector *e = e2;
+    if (lessOrNan(u1->y, u2->y) || (equalOrNan(u1->y, u2->y) && lessOrNan(u1->x, u2->x))) {
+        he = he1;
+        e = e1;
+    }
+    const bool rightOfUpper = vx >= e->region[1]->x;
+    if ((rightOfUpper && he->side == SIDE_LEFT) || (!rightOfUpper && he->side == SIDE_RIGHT))
+        return nullptr;
+
+    auto *v = static_cast<Site *>(poolTake(sitePool));
+    if (v == nullptr) return nullptr;
+    v->x = vx;
+    v->y = vy;
+    v->refCount = 0;
+    return v;
+}
+
+bool DiagramGenerator::isRightOf(const HalfEdge *he, const Site *p) const {
+    const Bisector *e = he->bisector;
+    const Site *u = e->region[1];
+    const bool right = p->x > u->x;
+    if (right && he->side == SIDE_LEFT) return true;
+    if (!right && he->side == SIDE_RIGHT) return false;
+
+    bool above;
+    if (equalOrNan(e->a, 1.0f)) {
+        const float qy = p->y - u->y;
+        const float qx = p->x - u->x;
+        bool fast = false;
+        if ((!right && lessOrNan(e->b, 0.0f)) || (right && e->b >= 0.0f)) {
+            above = lessEqualOrNan(double(qx) * e->b, qy);
+            fast = above;
+        } else {
+            above = double(p->y) * e->b + p->x > e->c;
+            if (lessOrNan(e->b, 0.0f)) above = !above;
+            if (!above) fast = true;
+        }
+        if (!fast) {
+            const float w = u->x - e->region[0]->x;
+            above = double(w) * qy * (2.0 * qx / w + 1.0 + double(e->b) * e->b) >
+                    double(e->b) * (double(qx) * qx - double(qy) * qy);
+            if (lessOrNan(e->b, 0.0f)) above = !above;
+        }
+    } else {
+        const float m = toFloat(double(e->c) - double(e->a) * p->x);
+        const float g1 = p->y - m;
+        const float g2 = p->x - u->x;
+        const float g3 = m - u->y;
+        above = lessOrNan(double(g2) * g2 + double(g3) * g3, double(g1) * g1);
+    }
+    return he->side == SIDE_LEFT ? above : !above;
+}
+
+float DiagramGenerator::siteDistance(const Site *s1, const Site *s2) const {
+    const float dx = s1->x - s2->x;
+    const float dy = s1->y - s2->y;
+    return toFloat(std::sqrt(double(dx) * dx + double(dy) * dy));
+}
+
+void DiagramGenerator::addRef(Site *s) { ++s->refCount; }
+
+void DiagramGenerator::releaseRef(Site *s) {
+    if (--s->refCount == 0) poolGive(s, sitePool);
+}
+
+}  // namespace vor

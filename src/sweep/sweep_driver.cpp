@@ -1,13 +1,112 @@
+// Fortune's sweep over the sorted sites of one run.
+//
+// In:   the generator's sorted site array, bounds, table sizes, clip box and
+//       minimum site distance, as generate() leaves them.
+// Out:  clipped segments pushed on the generator's output list. A bisector
+//       that no circle event ends is emitted once for each of its half-edges
+//       still on the beach line (so the edge of two lone sites comes out
+//       twice); zero-length segments are emitted like any other.
+// Cost: O(n) events; each site costs one beach-line search that starts from
+//       the hash strip of its x, and each event a walk along one queue
+//       bucket. Sites that share one x all search from the left end, which
+//       makes such inputs quadratic.
+// Degenerate input: coincident sites are not merged; their bisector is
+//       NaN and never yields a segment. Collinear sites give parallel
+//       bisectors and no circle event. NaN and infinite coordinates flow
+//       through the arithmetic under the library's NaN comparison rule; every
+//       loop stays bounded and no table index leaves its table.
+// Memory: every record comes from a node pool; a pool or output record that
+//       cannot be allocated abandons the run: all of its memory and every
+//       segment already emitted are released, so a call never reports part
+//       of a diagram as a whole one.
 #include "diagram_generator.h"
+#include "numerics.h"
 
 namespace vor {
-
-bool DiagramGenerator::runSweep() { return true; }
 
 bool DiagramGenerator::abandonRun() {
     releaseRunMemory();
     releaseSegments();
     return false;
+}
+
+bool DiagramGenerator::runSweep() {
+    if (!queueInit()) return false;
+    bottomSite = nextSite();
+    if (!beachInit()) return false;
+    Site *pendingSite = nextSite();
+    QueuePoint queueMin{};
+
+    for (;;) {
+        if (allocationFailed) return abandonRun();
+        const bool haveEvent = !queueEmpty();
+        if (haveEvent) queueMin = queueMinPoint();
+
+        if (pendingSite != nullptr &&
+            (!haveEvent || lessOrNan(pendingSite->y, queueMin.y) ||
+             (equalOrNan(pendingSite->y, queueMin.y) && lessOrNan(pendingSite->x, queueMin.x)))) {
+            // Site event: split the arc that the new site falls on.
+            Site *s = pendingSite;
+            HalfEdge *lb = beachLeftBound(s);
+            HalfEdge *rb = rightNeighbour(lb);
+            Site *bot = rightRegion(lb);
+            Bisector *e = bisectSites(bot, s);
+            if (e == nullptr) return abandonRun();
+            HalfEdge *h1 = halfEdgeCreate(e, SIDE_LEFT);
+            if (h1 == nullptr) return abandonRun();
+            beachInsertAfter(lb, h1);
+            if (Site *p = intersectHalfEdges(lb, h1)) {
+                queueRemove(lb);
+                queueInsert(lb, p, siteDistance(p, s));
+            }
+            HalfEdge *h2 = halfEdgeCreate(e, SIDE_RIGHT);
+            if (h2 == nullptr) return abandonRun();
+            beachInsertAfter(h1, h2);
+            if (Site *p = intersectHalfEdges(h2, rb)) queueInsert(h2, p, siteDistance(p, s));
+            pendingSite = nextSite();
+        } else if (haveEvent) {
+            // Circle event: the arc between lb and its right neighbour vanishes.
+            HalfEdge *lb = queueExtractMin();
+            Site *v = lb->vertex;
+            HalfEdge *llb = leftNeighbour(lb);
+            HalfEdge *rb = rightNeighbour(lb);
+            HalfEdge *rrb = rightNeighbour(rb);
+            Site *bot = leftRegion(lb);
+            Site *top = rightRegion(rb);
+            setEndpoint(lb->bisector, lb->side, v);
+            setEndpoint(rb->bisector, rb->side, v);
+            beachDelete(lb);
+            queueRemove(rb);
+            beachDelete(rb);
+            int8_t side = SIDE_LEFT;
+            if (bot->y > top->y) {
+                Site *swap = bot;
+                bot = top;
+                top = swap;
+                side = SIDE_RIGHT;
+            }
+            Bisector *e = bisectSites(bot, top);
+            if (e == nullptr) return abandonRun();
+            HalfEdge *h = halfEdgeCreate(e, side);
+            if (h == nullptr) return abandonRun();
+            beachInsertAfter(llb, h);
+            setEndpoint(e, 1 - side, v);
+            releaseRef(v);
+            if (Site *p = intersectHalfEdges(llb, h)) {
+                queueRemove(llb);
+                queueInsert(llb, p, siteDistance(p, bot));
+            }
+            if (Site *p = intersectHalfEdges(h, rrb)) queueInsert(h, p, siteDistance(p, bot));
+        } else {
+            break;
+        }
+    }
+
+    for (HalfEdge *h = rightNeighbour(leftEnd); h != rightEnd; h = rightNeighbour(h))
+        clipBisector(h->bisector);
+    if (allocationFailed) return abandonRun();
+    releaseRunMemory();
+    return true;
 }
 
 }  // namespace vor
