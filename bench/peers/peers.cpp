@@ -1,0 +1,228 @@
+// The peer comparison: voronoi, CGAL, Boost.Polygon and the sort floor on
+// the same seeded inputs, in one process. Prints one tab-separated row per
+// (distribution, n, method):
+//   dist n method reps median_s ns_per_site segments length_sum peak_bytes
+//
+// Time: the median of repeated runs, each on the same input, outputs
+// written to four preallocated float arrays.
+// Memory: what a method adds at its peak beyond its inputs and the four
+// output arrays. Each figure comes from a fresh process (this program run
+// with --memory): it builds the inputs, touches the output arrays, resets
+// the kernel's peak-RSS mark (/proc/self/clear_refs), runs the method once
+// and reads the new peak (VmHWM) minus the resident size before the run. A
+// fresh process has no freed heap left over from earlier runs, so the
+// figure counts every page the method touches, at page granularity.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "peers.h"
+
+namespace {
+
+struct Method {
+    const char *name;
+    int32_t (*run)(const bench::SiteSet &, peers::Outputs &);
+    size_t maxSites;
+};
+
+const std::vector<Method> &methods() {
+    static const std::vector<Method> all = {
+        {"voronoi", peers::runVoronoi, 10000000},
+#ifdef PEERS_HAVE_CGAL
+        {"cgal", peers::runCgal, 1000000},
+        {"cgal-dual", peers::runCgalDual, 1000000},
+#endif
+#ifdef PEERS_HAVE_BOOST
+        {"boost", peers::runBoost, 1000000},
+#endif
+        {"sort", peers::runSortFloor, 1000000},
+    };
+    return all;
+}
+
+const Method *findMethod(const std::string &name) {
+    for (const Method &m : methods())
+        if (name == m.name) return &m;
+    return nullptr;
+}
+
+bool findDistribution(const std::string &name, bench::Distribution &d) {
+    for (bench::Distribution c : bench::ALL_DISTRIBUTIONS)
+        if (name == bench::distributionName(c)) {
+            d = c;
+            return true;
+        }
+    return false;
+}
+
+uint64_t seedFor(size_t n) { return 1000 + uint64_t(std::lround(std::log10(double(n)) * 10)); }
+
+bench::SiteSet inputFor(bench::Distribution d, size_t n) { return bench::makeSites(d, n, seedFor(n)); }
+
+peers::Outputs outputsFor(size_t n) {
+    // Room for voronoi's 4n - 5 and any peer's 3n; vector zero-fills, so
+    // every page is resident before a run.
+    return peers::Outputs(4 * n + 4);
+}
+
+double lengthSum(const peers::Outputs &o, int32_t k) {
+    double sum = 0;
+    for (int32_t i = 0; i < k; ++i)
+        sum += std::hypot(double(o.x2[i]) - o.x1[i], double(o.y2[i]) - o.y1[i]);
+    return sum;
+}
+
+long statusKb(const char *field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const size_t len = std::strlen(field);
+    while (std::getline(in, line))
+        if (line.compare(0, len, field) == 0) return std::atol(line.c_str() + len + 1);
+    return -1;
+}
+
+// Child side of the memory figure.
+int measureMemory(const std::string &dist, size_t n, const std::string &method) {
+    bench::Distribution d;
+    const Method *m = findMethod(method);
+    if (!findDistribution(dist, d) || m == nullptr) return 2;
+    const bench::SiteSet s = inputFor(d, n);
+    peers::Outputs out = outputsFor(n);
+    {
+        std::ofstream reset("/proc/self/clear_refs");
+        reset << "5";
+    }
+    const long before = statusKb("VmRSS:");
+    const long hwmBefore = statusKb("VmHWM:");
+    volatile int32_t k = m->run(s, out);
+    (void)k;
+    const long peak = statusKb("VmHWM:");
+    // Without a reset (older kernels) the mark may predate the run.
+    const long base = std::max(before, hwmBefore > before + 64 ? hwmBefore : before);
+    std::printf("%ld\n", (peak - base) * 1024);
+    return 0;
+}
+
+long long childMemory(const std::string &dist, size_t n, const std::string &method) {
+    int pipeFd[2];
+    if (pipe(pipeFd) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeFd[1], 1);
+        close(pipeFd[0]);
+        const std::string nText = std::to_string(n);
+        execl("/proc/self/exe", "peers", "--memory", dist.c_str(), nText.c_str(), method.c_str(),
+              static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(pipeFd[1]);
+    char buffer[64] = {0};
+    const ssize_t got = read(pipeFd[0], buffer, sizeof buffer - 1);
+    close(pipeFd[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (got <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return std::atoll(buffer);
+}
+
+std::vector<std::string> split(const std::string &text) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = text.find(',', start);
+        const size_t end = comma == std::string::npos ? text.size() : comma;
+        if (end > start) parts.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    if (argc == 5 && std::strcmp(argv[1], "--memory") == 0)
+        return measureMemory(argv[2], std::strtoull(argv[3], nullptr, 10), argv[4]);
+
+    std::string dists = "uniform,clusters,jittered-grid,integer-grid,circle";
+    std::string sizes = "1000,10000,100000,1000000,10000000";
+    std::string only;
+    double runLimit = 60.0;   // seconds one run may take before larger n are skipped
+    double cellBudget = 8.0;  // seconds of repeats per (dist, n, method)
+    bool memory = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+        if (a == "--dists") dists = value();
+        else if (a == "--sizes") sizes = value();
+        else if (a == "--methods") only = value();
+        else if (a == "--run-limit") runLimit = std::atof(value().c_str());
+        else if (a == "--budget") cellBudget = std::atof(value().c_str());
+        else if (a == "--no-memory") memory = false;
+        else {
+            std::fprintf(stderr,
+                         "usage: %s [--dists a,b] [--sizes n,m] [--methods a,b] [--run-limit s] "
+                         "[--budget s] [--no-memory]\n",
+                         argv[0]);
+            return 2;
+        }
+    }
+    std::vector<const Method *> chosen;
+    for (const Method &m : methods())
+        if (only.empty() || ("," + only + ",").find("," + std::string(m.name) + ",") !=
+                                std::string::npos)
+            chosen.push_back(&m);
+
+    std::printf("dist\tn\tmethod\treps\tmedian_s\tns_per_site\tsegments\tlength_sum\tpeak_bytes\n");
+    std::fflush(stdout);
+    for (const std::string &dist : split(dists)) {
+        bench::Distribution d;
+        if (!findDistribution(dist, d)) {
+            std::fprintf(stderr, "unknown distribution %s\n", dist.c_str());
+            return 2;
+        }
+        std::vector<bool> tooSlow(chosen.size(), false);
+        for (const std::string &nText : split(sizes)) {
+            const size_t n = std::strtoull(nText.c_str(), nullptr, 10);
+            const bench::SiteSet s = inputFor(d, n);
+            peers::Outputs out = outputsFor(n);
+            for (size_t mi = 0; mi < chosen.size(); ++mi) {
+                const Method &m = *chosen[mi];
+                if (n > m.maxSites || tooSlow[mi]) continue;
+                std::vector<double> times;
+                int32_t k = 0;
+                double spent = 0;
+                const int maxReps = n <= 10000 ? 21 : n <= 100000 ? 9 : n <= 1000000 ? 5 : 3;
+                while (int(times.size()) < maxReps && (times.size() < 3 || spent < cellBudget)) {
+                    const auto t0 = std::chrono::steady_clock::now();
+                    k = m.run(s, out);
+                    const double t =
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0)
+                            .count();
+                    times.push_back(t);
+                    spent += t;
+                    if (t > runLimit / 4) break;  // one slow run is figure enough
+                }
+                std::sort(times.begin(), times.end());
+                const double median = times[times.size() / 2];
+                if (median * 10 > runLimit) tooSlow[mi] = true;
+                const long long peak = memory ? childMemory(dist, n, m.name) : -1;
+                std::printf("%s\t%zu\t%s\t%zu\t%.6g\t%.4g\t%d\t%.9g\t%lld\n", dist.c_str(), n,
+                            m.name, times.size(), median, median * 1e9 / double(n), k,
+                            lengthSum(out, k), peak);
+                std::fflush(stdout);
+            }
+        }
+    }
+    return 0;
+}
