@@ -10,8 +10,8 @@
 //       the hash strip of its x, and each event a walk along one queue
 //       bucket. Sites that share one x all search from the left end, which
 //       makes such inputs quadratic.
-// Degenerate input: coincident sites are not merged; their bisector is
-//       NaN and never yields a segment. Collinear sites give parallel
+// Degenerate input: a site that repeats the coordinates of another enters
+//       the sweep once; the rest of its copies add nothing. Collinear sites give parallel
 //       bisectors and no circle event. NaN and infinite coordinates flow
 //       through the arithmetic under the library's NaN comparison rule; every
 //       loop stays bounded and no table index leaves its table.
@@ -36,6 +36,10 @@ bool DiagramGenerator::runSweep() {
     if (!beachInit()) return false;
     Site *pendingSite = nextSite();
     QueuePoint queueMin{};
+    // Coordinates of the last site that entered the beach line, kept by
+    // value: its record may be recycled as a vertex later in the run.
+    float lastX = bottomSite != nullptr ? bottomSite->x : 0.0f;
+    float lastY = bottomSite != nullptr ? bottomSite->y : 0.0f;
 
     for (;;) {
         if (allocationFailed) return abandonRun();
@@ -47,6 +51,14 @@ bool DiagramGenerator::runSweep() {
              (equalOrNan(pendingSite->y, queueMin.y) && lessOrNan(pendingSite->x, queueMin.x)))) {
             // Site event: split the arc that the new site falls on.
             Site *s = pendingSite;
+            pendingSite = nextSite();
+            // A repeat of the site before it (sorted order makes repeats
+            // adjacent) would add a NaN bisector whose NaN circle events
+            // hold back every later event; the repeat adds no edge, so it
+            // is left out.
+            if (s->x == lastX && s->y == lastY) continue;
+            lastX = s->x;
+            lastY = s->y;
             HalfEdge *lb = beachLeftBound(s);
             HalfEdge *rb = rightNeighbour(lb);
             Site *bot = rightRegion(lb);
@@ -63,7 +75,6 @@ bool DiagramGenerator::runSweep() {
             if (h2 == nullptr) return abandonRun();
             beachInsertAfter(h1, h2);
             if (Site *p = intersectHalfEdges(h2, rb)) queueInsert(h2, p, siteDistance(p, s));
-            pendingSite = nextSite();
         } else if (haveEvent) {
             // Circle event: the arc between lb and its right neighbour vanishes.
             HalfEdge *lb = queueExtractMin();

@@ -1,0 +1,115 @@
+// The circle-event queue: bucket choice, order within a bucket, removal.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <vector>
+
+#include "diagram_generator.h"
+
+namespace vor {
+namespace {
+
+const float NaN = std::numeric_limits<float>::quiet_NaN();
+const float INF = std::numeric_limits<float>::infinity();
+
+class QueueTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g.sqrtSiteCount = 2;  // 8 buckets
+        g.yMin = 0;
+        g.deltaY = 10;
+        g.poolInit(g.sitePool, sizeof(Site));
+        g.poolInit(g.halfEdgePool, sizeof(HalfEdge));
+        ASSERT_TRUE(g.queueInit());
+    }
+    HalfEdge *edgeWithEvent(float eventY) {
+        HalfEdge *h = g.halfEdgeCreate(nullptr, SIDE_LEFT);
+        h->eventY = eventY;
+        return h;
+    }
+    // Queues an event with priority y + d at vertex (x, y).
+    HalfEdge *queue(float x, float y, float d) {
+        HalfEdge *h = g.halfEdgeCreate(nullptr, SIDE_LEFT);
+        vertices.push_back(new Site{x, y, 0});
+        g.queueInsert(h, vertices.back(), d);
+        return h;
+    }
+    void TearDown() override {
+        for (Site *v : vertices) delete v;
+    }
+    std::vector<HalfEdge *> drain() {
+        std::vector<HalfEdge *> order;
+        while (!g.queueEmpty()) {
+            g.queueMinPoint();
+            order.push_back(g.queueExtractMin());
+        }
+        return order;
+    }
+    DiagramGenerator g;
+    std::vector<Site *> vertices;
+};
+
+TEST_F(QueueTest, BucketOfAnEvent) {
+    EXPECT_EQ(g.queueBucketCount, 8);
+    const struct {
+        float eventY;
+        int32_t bucket;
+    } cases[] = {{0, 0}, {10, 7}, {25, 7}, {1.25f, 1}, {5, 4}, {-3, 0}, {NaN, 0},
+                 {INF, 7}, {-INF, 0}, {3e38f, 7}, {-3e38f, 0}};
+    for (const auto &c : cases) EXPECT_EQ(g.queueBucket(edgeWithEvent(c.eventY)), c.bucket) << c.eventY;
+}
+
+TEST_F(QueueTest, AllSitesOnOneRow) {
+    g.yMin = 2;
+    g.deltaY = 0;
+    EXPECT_EQ(g.queueBucket(edgeWithEvent(3)), 7);  // infinite value
+    EXPECT_EQ(g.queueBucket(edgeWithEvent(2)), 0);  // 0 / 0
+}
+
+TEST_F(QueueTest, OrderIsEventYThenXThenLastQueuedFirst) {
+    HalfEdge *late = queue(5, 3, 1);
+    HalfEdge *early = queue(9, 1, 1);
+    HalfEdge *leftTie = queue(1, 3, 1);
+    HalfEdge *sameFirst = queue(5, 2, 2);  // same eventY and x as `late`, queued later
+    EXPECT_EQ(g.queueCount, 4);
+    const QueuePoint min = g.queueMinPoint();
+    EXPECT_EQ(min.x, 9);
+    EXPECT_EQ(min.y, 2);
+    EXPECT_EQ(drain(), (std::vector<HalfEdge *>{early, leftTie, sameFirst, late}));
+    EXPECT_EQ(late->vertex->refCount, 1);  // the reference passes to the caller
+}
+
+TEST_F(QueueTest, NanPriorityGoesToBucketZeroAndStopsByX) {
+    HalfEdge *low = queue(0, 0.5f, 0);
+    HalfEdge *high = queue(10, 0.5f, 0);
+    HalfEdge *nanEvent = queue(5, NaN, 0);
+    EXPECT_EQ(drain(), (std::vector<HalfEdge *>{low, nanEvent, high}));
+}
+
+TEST_F(QueueTest, RemoveCancelsAndReleasesTheVertex) {
+    HalfEdge *none = g.halfEdgeCreate(nullptr, SIDE_LEFT);
+    g.queueRemove(none);  // no event: nothing changes
+    EXPECT_EQ(g.queueCount, 0);
+
+    HalfEdge *h = queue(1, 8, 1);
+    Site *v = h->vertex;
+    g.addRef(v);  // keep the vertex out of the pool to watch its count
+    const int32_t minBucket = g.queueMinBucket;
+    g.queueRemove(h);
+    EXPECT_EQ(g.queueCount, 0);
+    EXPECT_TRUE(g.queueEmpty());
+    EXPECT_EQ(h->vertex, nullptr);
+    EXPECT_EQ(v->refCount, 1);
+    EXPECT_EQ(g.queueMinBucket, minBucket);
+}
+
+TEST_F(QueueTest, ExtractingTheLastEventKeepsTheVertexNamed) {
+    HalfEdge *h = queue(1, 1, 1);
+    g.queueMinPoint();
+    EXPECT_EQ(g.queueExtractMin(), h);
+    EXPECT_TRUE(g.queueEmpty());
+    EXPECT_NE(h->vertex, nullptr);
+}
+
+}  // namespace
+}  // namespace vor
