@@ -35,6 +35,10 @@ struct HalfEdge {
     Bisector *bisector;
     Site *vertex;         // the queued circle event's vertex, or null
     HalfEdge *queueNext;  // next half-edge in the same queue bucket
+    // The half-edge (or bucket head) before this one in its bucket while it
+    // is queued, so that cancelling an event needs no walk along the bucket.
+    // In a bucket head: the bucket's last half-edge, null while it is empty.
+    HalfEdge *queuePrev;
     float eventY;
     int32_t hashRefCount;  // beach-line hash slots that point here
     int8_t side;
