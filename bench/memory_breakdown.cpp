@@ -56,6 +56,9 @@ Kind classify(size_t size) {
         }
         return SORT_SCRATCH;
     }
+    // The sort's scratch records, possibly with the radix sort's counters.
+    if (size > tracker.n * sizeof(vor::Site) && size <= tracker.n * sizeof(vor::Site) + 65536)
+        return SORT_SCRATCH;
     if (size == q * sizeof(vor::Site)) return VERTICES;
     if (size == q * sizeof(vor::HalfEdge)) return HALF_EDGES;
     if (size == q * sizeof(vor::Bisector)) return BISECTORS;

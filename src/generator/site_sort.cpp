@@ -1,11 +1,14 @@
 // The sort of the run's sites.
 //
-// A bottom-up merge sort of our own rather than std::sort: sites with a NaN
+// Sites without NaNs go through a radix sort (below); the others through a
+// bottom-up merge sort of our own rather than std::sort: sites with a NaN
 // coordinate make compareSites inconsistent, which std::sort does not allow
 // (it may run past the array). Every loop here is bounded by indices alone,
 // so the sort ends inside the array whatever the comparator answers. It is
 // also stable, so records that compare equal but differ in their bits (+0
 // and -0) keep their input order on every platform and standard library.
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "diagram_generator.h"
@@ -45,10 +48,82 @@ void mergeRuns(const Site *from, Site *to, std::size_t mid, std::size_t end) {
     while (j < end) to[k++] = from[j++];
 }
 
+// Without NaNs compareSites is a total preorder, and a stable sort by it has
+// one result: the merge sort's. A least-significant-digit radix sort on an
+// order-preserving integer key of (y, x) is stable too and reaches that same
+// order in a few linear passes.
+constexpr int RADIX_BITS = 11;
+constexpr int RADIX_PASSES = (64 + RADIX_BITS - 1) / RADIX_BITS;
+constexpr uint32_t RADIX_SIZE = 1u << RADIX_BITS;
+
+// Unsigned key in the order of the float's value; -0 and +0 share a key.
+inline uint32_t floatKey(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    if (bits == 0x80000000u) bits = 0;
+    return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+}
+
+inline uint64_t siteKey(const Site &s) {
+    return (uint64_t(floatKey(s.y)) << 32) | floatKey(s.x);
+}
+
+bool hasNan(const Site *sites, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (std::isnan(sites[i].x) || std::isnan(sites[i].y)) return true;
+    return false;
+}
+
+constexpr std::size_t RADIX_COUNTERS = std::size_t(RADIX_PASSES) * RADIX_SIZE;
+
+// Sorts `sites` with the help of `scratch` (both `count` records) and
+// `counts` (RADIX_COUNTERS entries).
+void radixSort(Site *sites, Site *scratch, uint32_t *counts, std::size_t count) {
+    static_assert(RADIX_PASSES * RADIX_BITS >= 64, "the passes cover the key");
+    std::memset(counts, 0, RADIX_COUNTERS * sizeof(uint32_t));
+    for (std::size_t i = 0; i < count; ++i) {
+        const uint64_t key = siteKey(sites[i]);
+        for (int p = 0; p < RADIX_PASSES; ++p)
+            ++counts[std::size_t(p) * RADIX_SIZE + ((key >> (p * RADIX_BITS)) & (RADIX_SIZE - 1))];
+    }
+    Site *from = sites;
+    Site *to = scratch;
+    for (int p = 0; p < RADIX_PASSES; ++p) {
+        uint32_t *digitCounts = &counts[std::size_t(p) * RADIX_SIZE];
+        const uint64_t first = (siteKey(from[0]) >> (p * RADIX_BITS)) & (RADIX_SIZE - 1);
+        if (digitCounts[first] == count) continue;  // one digit for all: nothing moves
+        std::size_t offset = 0;
+        for (uint32_t d = 0; d < RADIX_SIZE; ++d) {
+            const std::size_t c = digitCounts[d];
+            digitCounts[d] = uint32_t(offset);
+            offset += c;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const uint64_t digit = (siteKey(from[i]) >> (p * RADIX_BITS)) & (RADIX_SIZE - 1);
+            to[digitCounts[digit]++] = from[i];
+        }
+        Site *swap = from;
+        from = to;
+        to = swap;
+    }
+    if (from != sites) std::memcpy(sites, from, count * sizeof(Site));
+}
+
 }  // namespace
 
 bool DiagramGenerator::sortSites() {
     const std::size_t count = static_cast<std::size_t>(siteCount);
+    const bool scratchFits =
+        count <= (SIZE_MAX - RADIX_COUNTERS * sizeof(uint32_t)) / sizeof(Site);
+    if (count > INSERTION_RUN && scratchFits && !hasNan(sites, count)) {
+        // One block, as for the merge: the records, then the counters.
+        void *block = heapAllocate(count * sizeof(Site) + RADIX_COUNTERS * sizeof(uint32_t));
+        if (block == nullptr) return false;
+        Site *scratch = static_cast<Site *>(block);
+        radixSort(sites, scratch, reinterpret_cast<uint32_t *>(scratch + count), count);
+        heapRelease(block);
+        return true;
+    }
     for (std::size_t start = 0; start < count; start += INSERTION_RUN)
         insertionSort(sites + start, count - start < INSERTION_RUN ? count - start : INSERTION_RUN);
     if (count <= INSERTION_RUN) return true;
