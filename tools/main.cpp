@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,35 +51,50 @@ vcli::Sites loadSites(const vcli::Options &o) {
     return sites;
 }
 
-// Writes through fill into path, or standard output when path is empty.
-template <typename Fill>
-void writeTo(const std::string &path, Fill fill) {
-    if (path.empty() || path == "-") {
-        fill(std::cout);
-        std::cout.flush();
-        if (!std::cout) throw Failure{EXIT_FAILED, "error writing to standard output"};
-        return;
+// A file to write, or standard output for an empty path or "-". Opened
+// before the work starts, so that a bad path costs nothing.
+class Output {
+public:
+    explicit Output(const std::string &path) : path_(path) {
+        if (toStdout()) return;
+        file_.open(path, std::ios::binary | std::ios::trunc);
+        if (!file_) throw Failure{EXIT_BAD_INPUT, path + ": cannot open for writing"};
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) throw Failure{EXIT_BAD_INPUT, path + ": cannot open for writing"};
-    fill(out);
-    out.close();
-    if (!out) throw Failure{EXIT_FAILED, path + ": error writing"};
-}
+    std::ostream &stream() { return toStdout() ? std::cout : file_; }
+    void finish() {
+        if (toStdout()) {
+            std::cout.flush();
+            if (!std::cout) throw Failure{EXIT_FAILED, "error writing to standard output"};
+            return;
+        }
+        file_.close();
+        if (!file_) throw Failure{EXIT_FAILED, path_ + ": error writing"};
+    }
+
+private:
+    bool toStdout() const { return path_.empty() || path_ == "-"; }
+    std::string path_;
+    std::ofstream file_;
+};
 
 int run(const vcli::Options &o) {
+    // Sites first: an output file may be the input file.
     const vcli::Sites sites = loadSites(o);
     const vcli::Box box = o.box ? *o.box : vcli::defaultBox(sites);
+    Output csv(o.outPath);
+    std::optional<Output> svg;
+    if (!o.svgPath.empty()) svg.emplace(o.svgPath);
 
     const auto start = std::chrono::steady_clock::now();
     std::vector<vcli::Segment> segments = vcli::runDiagram(sites, box, o.minDistance);
     const auto stop = std::chrono::steady_clock::now();
     if (o.dedupe) segments = vcli::dedupeSegments(segments);
 
-    writeTo(o.outPath, [&](std::ostream &out) { vcli::writeCsv(out, segments); });
-    if (!o.svgPath.empty()) {
-        writeTo(o.svgPath,
-                [&](std::ostream &out) { vcli::writeSvg(out, box, segments, sites); });
+    vcli::writeCsv(csv.stream(), segments);
+    csv.finish();
+    if (svg) {
+        vcli::writeSvg(svg->stream(), box, segments, sites);
+        svg->finish();
     }
     if (o.stats) {
         const double ms = std::chrono::duration<double, std::milli>(stop - start).count();

@@ -74,7 +74,9 @@ expect 2 "out of the range of a 32-bit float" "1e50 0\n"
 expect 2 "cannot open for reading" "" "$work/does-not-exist.txt"
 expect 2 "is a directory" "" "$work"
 expect 2 "cannot open for writing" "1 1\n" --out "$work/no/such/dir/x.csv"
-expect 2 "cannot open for writing" "1 1\n" --svg "$work/no/such/dir/x.svg"
+expect 2 "cannot open for writing" "1 1\n" --out "$work/early.csv" --svg "$work/no/such/dir/x.svg"
+[ ! -s "$work/early.csv" ] || fail "a bad --svg path still let the CSV be written"
+[ ! -s "$work/out" ] || fail "a bad --svg path still let output through"
 expect 2 "unknown option '--bogus'" "" --bogus
 expect 2 "--random: at most 536870913 sites" "" --random 4294967296
 expect 2 "not a non-negative integer" "" --random 18446744073709551616

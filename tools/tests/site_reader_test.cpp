@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <random>
 #include <sstream>
 
 #include "site_reader.h"
@@ -77,6 +78,34 @@ TEST(SiteReader, BadLinesNameLineAndColumn) {
         EXPECT_EQ(error.column, c.column) << c.text;
         EXPECT_NE(error.message.find(c.messagePart), std::string::npos)
             << c.text << " gave: " << error.message;
+    }
+}
+
+TEST(SiteReader, ArbitraryBytesGiveSitesOrAnErrorInsideTheText) {
+    const std::string alphabet("0123456789.-+eE, \t#xnaif\r\n\0\xff", 32);
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        std::mt19937 rng(seed);
+        std::string text;
+        const std::size_t length = rng() % 200;
+        for (std::size_t i = 0; i < length; ++i) text += alphabet[rng() % alphabet.size()];
+        std::vector<std::string> lines;
+        std::istringstream split(text);
+        for (std::string line; std::getline(split, line);) lines.push_back(line);
+
+        std::istringstream in(text);
+        Sites sites;
+        const ReadError error = readSites(in, sites);
+        EXPECT_EQ(sites.x.size(), sites.y.size());
+        if (error.line == 0) {
+            EXPECT_LE(sites.x.size(), lines.size()) << "seed " << seed;
+            for (std::size_t i = 0; i < sites.x.size(); ++i)
+                EXPECT_TRUE(std::isfinite(sites.x[i]) && std::isfinite(sites.y[i])) << "seed " << seed;
+        } else {
+            ASSERT_LE(error.line, lines.size()) << "seed " << seed;
+            EXPECT_GE(error.column, 1u) << "seed " << seed;
+            EXPECT_LE(error.column, lines[error.line - 1].size() + 1) << "seed " << seed;
+            EXPECT_FALSE(error.message.empty());
+        }
     }
 }
 

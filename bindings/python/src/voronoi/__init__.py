@@ -8,7 +8,7 @@ Coordinates are rounded to 32-bit floats on the way in, as the library
 takes them.
 """
 
-import ctypes
+import array
 
 from . import _convert
 from ._library import ENV_VARIABLE, LibraryNotFoundError, load
@@ -69,10 +69,11 @@ def _run(site_x, site_y, box, min_distance):
     n = site_x.count
     # The library takes no capacity: room for its bound of 4n - 5.
     room = max(0, 4 * n - 5)
-    out = [(ctypes.c_float * max(room, 1))() for _ in range(4)]
+    out = [_convert.float_buffer(array.array("f", bytes(4 * room))) for _ in range(4)]
     xmin, ymin, xmax, ymax = box
-    k = function(n, xmin, xmax, ymin, ymax, min_distance, site_x.pointer, site_y.pointer, *out)
+    k = function(n, xmin, xmax, ymin, ymax, min_distance, site_x.pointer, site_y.pointer,
+                 *(o.pointer for o in out))
     if k <= 0:
         return []
-    x1, y1, x2, y2 = (array[:k] for array in out)
+    x1, y1, x2, y2 = (o.values[:k].tolist() for o in out)
     return list(zip(x1, y1, x2, y2))

@@ -1,5 +1,6 @@
 """Checking the caller's values and turning them into C float arrays."""
 
+import array
 import ctypes
 import numbers
 
@@ -16,12 +17,12 @@ _FLOAT_P = ctypes.POINTER(ctypes.c_float)
 
 
 class FloatArray:
-    """A C float array and what keeps its memory alive."""
+    """A C float array and what keeps its memory alive (values)."""
 
-    def __init__(self, count, pointer, owner):
+    def __init__(self, count, pointer, values):
         self.count = count
         self.pointer = pointer
-        self._owner = owner
+        self.values = values
 
 
 def _type_name(value):
@@ -53,8 +54,7 @@ def _from_float_buffer(values, name):
         if view.format != "f" or view.ndim != 1 or not view.c_contiguous:
             return None
         _check_count(len(view), name)
-        array = (ctypes.c_float * max(len(view), 1)).from_buffer_copy(view.tobytes() or b"\0" * 4)
-        return FloatArray(len(view), ctypes.cast(array, _FLOAT_P), array)
+        return float_buffer(array.array("f", view.tobytes()))
 
 
 def number(value, name):
@@ -78,10 +78,23 @@ def floats(values, name):
     except TypeError:
         raise TypeError("%s must be a sequence of numbers, not %s" % (name, _type_name(values))) from None
     _check_count(len(items), name)
-    array = (ctypes.c_float * max(len(items), 1))()
-    for i, item in enumerate(items):
-        array[i] = number(item, "%s[%d]" % (name, i))
-    return FloatArray(len(items), ctypes.cast(array, _FLOAT_P), array)
+    try:
+        converted = array.array("f", items)
+    except (TypeError, ValueError, OverflowError):
+        # Find the offending item and name it.
+        for i, item in enumerate(items):
+            number(item, "%s[%d]" % (name, i))
+        raise
+    return float_buffer(converted)
+
+
+def float_buffer(values):
+    """An array('f') as a C float array that keeps it alive."""
+    count = len(values)
+    if count == 0:
+        values = array.array("f", [0.0])
+    pointer = ctypes.cast(values.buffer_info()[0], _FLOAT_P)
+    return FloatArray(count, pointer, values)
 
 
 def points(values):
