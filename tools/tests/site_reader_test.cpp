@@ -82,7 +82,8 @@ TEST(SiteReader, BadLinesNameLineAndColumn) {
 }
 
 TEST(SiteReader, ArbitraryBytesGiveSitesOrAnErrorInsideTheText) {
-    const std::string alphabet("0123456789.-+eE, \t#xnaif\r\n\0\xff", 32);
+    static const char bytes[] = "0123456789.-+eE, \t#xnaif\r\n\0\xff";
+    const std::string alphabet(bytes, sizeof bytes - 1);
     for (unsigned seed = 1; seed <= 300; ++seed) {
         std::mt19937 rng(seed);
         std::string text;
