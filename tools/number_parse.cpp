@@ -19,6 +19,13 @@ bool isSpelledNonFinite(std::string_view digits) {
 
 }  // namespace
 
+std::string quoted(std::string_view text) {
+    // Long enough to recognise, short enough for one line of a message.
+    constexpr std::size_t SHOWN = 40;
+    if (text.size() <= SHOWN) return "'" + std::string(text) + "'";
+    return "'" + std::string(text.substr(0, SHOWN)) + "...'";
+}
+
 FloatParse parseFloat(std::string_view text) {
     FloatParse result;
     if (text.empty()) {
@@ -32,22 +39,22 @@ FloatParse parseFloat(std::string_view text) {
         digits.remove_prefix(1);
     }
     if (digits.empty() || digits.front() == '+' || digits.front() == '-') {
-        result.error = "'" + std::string(text) + "' is not a number";
+        result.error = quoted(text) + " is not a number";
         return result;
     }
     if (isSpelledNonFinite(digits)) {
-        result.error = "'" + std::string(text) + "' is not a finite number";
+        result.error = quoted(text) + " is not a finite number";
         return result;
     }
     float value = 0;
     const char *end = digits.data() + digits.size();
     const auto [ptr, ec] = std::from_chars(digits.data(), end, value);
-    if (ec == std::errc::result_out_of_range) {
-        result.error = "'" + std::string(text) + "' is out of the range of a 32-bit float";
+    if (ec == std::errc::result_out_of_range && ptr == end) {
+        result.error = quoted(text) + " is out of the range of a 32-bit float";
         return result;
     }
     if (ec != std::errc() || ptr != end || !std::isfinite(value)) {
-        result.error = "'" + std::string(text) + "' is not a number";
+        result.error = quoted(text) + " is not a number";
         return result;
     }
     result.value = negative ? -value : value;

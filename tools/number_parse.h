@@ -17,6 +17,9 @@ struct FloatParse {
 // number, optionally signed, whose value is finite as a 32-bit float.
 FloatParse parseFloat(std::string_view text);
 
+// text in quotes for a message, cut short when long.
+std::string quoted(std::string_view text);
+
 // The whole of text must be a non-negative decimal integer.
 std::optional<std::uint64_t> parseUnsigned(std::string_view text);
 

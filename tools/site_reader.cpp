@@ -58,9 +58,9 @@ bool parseLine(std::string_view line, std::size_t lineNo, float &x, float &y, bo
     }
     pos = skipBlanks(line, pos);
     if (pos != line.size()) {
-        error = errorAt(lineNo, pos, "unexpected text after the y coordinate: '" +
-                                         std::string(line.substr(pos, tokenEnd(line, pos + 1) - pos)) +
-                                         "'");
+        error = errorAt(lineNo, pos,
+                        "unexpected text after the y coordinate: " +
+                            quoted(line.substr(pos, tokenEnd(line, pos + 1) - pos)));
         return false;
     }
     x = values[0];

@@ -49,7 +49,7 @@ TEST(SiteReader, BadLinesNameLineAndColumn) {
     struct Case {
         std::string text;
         std::size_t line, column;
-        const char *messagePart;
+        std::string messagePart;
     };
     const Case cases[] = {
         {"1 2\nabc 3\n", 2, 1, "'abc' is not a number"},
@@ -66,6 +66,7 @@ TEST(SiteReader, BadLinesNameLineAndColumn) {
         {"0 -1e39\n", 1, 3, "out of the range"},
         {"0x10 1\n", 1, 1, "not a number"},
         {"1 2x\n", 1, 3, "'2x' is not a number"},
+        {"1 " + std::string(1000, '7') + "x\n", 1, 3, "'" + std::string(40, '7') + "...' is not a number"},
         {"+-1 2\n", 1, 1, "not a number"},
         {"- 2\n", 1, 1, "not a number"},
         {std::string("1 \0 2\n", 6), 1, 3, "NUL"},
