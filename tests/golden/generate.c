@@ -222,6 +222,53 @@ static void boxes(writer *w) {
     emit_pairs(w, "three_sites_box_through_vertex", 0, 2, 0, 0.8333333f, 0, 3, three);
 }
 
+/* Sites, box and minimum distance drawn from infinities, NaNs, extremes and
+   small integers: the inputs whose arithmetic makes NaN and infinite end
+   points. Kept are the first cases that output a NaN, and the first that
+   output an infinity. */
+static float extreme_value(uint64_t *state) {
+    static const uint32_t values[] = {0x7FC00000u, 0xFFC00000u, 0x7F800000u, 0xFF800000u,
+                                      0x00000000u, 0x80000000u, 0x7F7FFFFFu, 0x00000001u,
+                                      0x7F000000u, 0xFF000000u};
+    const uint64_t r = golden_next(state) % 20u;
+    if (r < 10) return golden_float(values[r]);
+    return (float)(int32_t)(golden_next(state) % 11u) - 5.0f;
+}
+
+static int has_value(const float *a, int32_t count, int wantNan) {
+    for (int32_t j = 0; j < count; ++j)
+        if (wantNan ? isnan(a[j]) : isinf(a[j])) return 1;
+    return 0;
+}
+
+static void extreme_cases(writer *w) {
+    uint64_t state = 0xE87BE4Eu;
+    int kept[2] = {0, 0};
+    const int wanted = 20;
+    for (int trial = 0; trial < 1000000 && (kept[0] < wanted || kept[1] < wanted); ++trial) {
+        float x[8], y[8], box[4], o[4][27];
+        const int32_t n = 2 + (int32_t)(golden_next(&state) % 7u);
+        for (int32_t i = 0; i < n; ++i) {
+            x[i] = extreme_value(&state);
+            y[i] = extreme_value(&state);
+        }
+        for (int i = 0; i < 4; ++i) box[i] = extreme_value(&state);
+        const float minD = golden_next(&state) % 4u == 0 ? extreme_value(&state) : 0;
+        const int32_t k = voronoi(n, box[0], box[1], box[2], box[3], minD, x, y, o[0], o[1],
+                                  o[2], o[3]);
+        int nan = 0, inf = 0;
+        for (int i = 0; i < 4; ++i) {
+            nan |= has_value(o[i], k, 1);
+            inf |= has_value(o[i], k, 0);
+        }
+        const int group = nan ? 0 : inf ? 1 : -1;
+        if (group < 0 || kept[group] >= wanted) continue;
+        char name[32];
+        snprintf(name, sizeof name, "extreme_%s_%02d", group == 0 ? "nan" : "inf", kept[group]++);
+        emit(w, name, box[0], box[1], box[2], box[3], minD, n, x, y);
+    }
+}
+
 static void random_cases(writer *w) {
     static float x[MAX_SITES], y[MAX_SITES];
     uint64_t state = UINT64_C(0x0123456789ABCDEF);
@@ -285,6 +332,7 @@ int main(int argc, char **argv) {
     cocircular(&w);
     special_values(&w);
     boxes(&w);
+    extreme_cases(&w);
     random_cases(&w);
     if (fclose(w.out) != 0) w.failed = 1;
     return w.failed;

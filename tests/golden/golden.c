@@ -104,14 +104,21 @@ static void fnv_word(uint64_t *h, uint32_t word) {
     }
 }
 
+static int is_nan_bits(uint32_t bits) { return (bits & 0x7FFFFFFFu) > 0x7F800000u; }
+
+static uint32_t hashed_bits(float value, int canonicalNan) {
+    const uint32_t bits = golden_bits(value);
+    return canonicalNan && is_nan_bits(bits) ? 0x7FC00000u : bits;
+}
+
 uint64_t golden_hash(const float *x1, const float *y1, const float *x2, const float *y2,
-                     int32_t count) {
+                     int32_t count, int canonicalNan) {
     uint64_t h = UINT64_C(0xCBF29CE484222325);
     for (int32_t j = 0; j < count; ++j) {
-        fnv_word(&h, golden_bits(x1[j]));
-        fnv_word(&h, golden_bits(y1[j]));
-        fnv_word(&h, golden_bits(x2[j]));
-        fnv_word(&h, golden_bits(y2[j]));
+        fnv_word(&h, hashed_bits(x1[j], canonicalNan));
+        fnv_word(&h, hashed_bits(y1[j], canonicalNan));
+        fnv_word(&h, hashed_bits(x2[j], canonicalNan));
+        fnv_word(&h, hashed_bits(y2[j], canonicalNan));
     }
     return h;
 }
@@ -217,8 +224,9 @@ int golden_read(FILE *in, golden_case *c, char *err, size_t errSize) {
         if (c->segments == NULL) return fail(c, err, errSize, "out of memory");
         if (!read_floats(in, c->segments, (size_t)c->count * 4))
             return fail(c, err, errSize, "bad segment");
-    } else if (strcmp(tok, "hash") != 0 || !read_u64(in, &c->hash, 16)) {
-        return fail(c, err, errSize, "expected 'segments' or 'hash H'");
+    } else if (strcmp(tok, "hash") != 0 || !read_u64(in, &c->hash, 16) ||
+               !read_u64(in, &c->canonicalHash, 16)) {
+        return fail(c, err, errSize, "expected 'segments' or 'hash H C'");
     }
     if (!expect_word(in, "end", err, errSize)) return fail(c, err, errSize, "expected 'end'");
     return 1;
@@ -243,7 +251,8 @@ void golden_write(FILE *out, const golden_case *c) {
                     golden_bits(c->segments[4 * j + 1]), golden_bits(c->segments[4 * j + 2]),
                     golden_bits(c->segments[4 * j + 3]));
     } else {
-        fprintf(out, "expect %d hash %016llx\n", (int)c->count, (unsigned long long)c->hash);
+        fprintf(out, "expect %d hash %016llx %016llx\n", (int)c->count,
+                (unsigned long long)c->hash, (unsigned long long)c->canonicalHash);
     }
     fprintf(out, "end\n");
 }
@@ -281,7 +290,8 @@ int golden_record(golden_voronoi_fn fn, golden_case *c, int keepSegments) {
     int ok = outputs_init(&o, c->n);
     if (ok) {
         c->count = call(fn, c, &o);
-        c->hash = golden_hash(o.a[0], o.a[1], o.a[2], o.a[3], c->count);
+        c->hash = golden_hash(o.a[0], o.a[1], o.a[2], o.a[3], c->count, 0);
+        c->canonicalHash = golden_hash(o.a[0], o.a[1], o.a[2], o.a[3], c->count, 1);
         free(c->segments);
         c->segments = NULL;
         if (keepSegments) {
@@ -297,7 +307,9 @@ int golden_record(golden_voronoi_fn fn, golden_case *c, int keepSegments) {
 
 static const char *const FIELD[4] = {"x1", "y1", "x2", "y2"};
 
-static int compare(const golden_case *c, int32_t k, const outputs *o, char *msg, size_t msgSize) {
+static int compare(const golden_case *c, int32_t k, const outputs *o, int nanRule, int *nanOnly,
+                   char *msg, size_t msgSize) {
+    *nanOnly = 0;
     if (k < 0 || (size_t)k > capacity_for(c->n)) {
         snprintf(msg, msgSize, "count %d is outside 0..%u", (int)k, (unsigned)capacity_for(c->n));
         return 0;
@@ -314,19 +326,25 @@ static int compare(const golden_case *c, int32_t k, const outputs *o, char *msg,
         return 0;
     }
     if (c->segments == NULL) {
-        const uint64_t h = golden_hash(o->a[0], o->a[1], o->a[2], o->a[3], k);
-        if (h != c->hash) {
-            snprintf(msg, msgSize, "hash %016llx, expected %016llx", (unsigned long long)h,
-                     (unsigned long long)c->hash);
-            return 0;
+        const uint64_t h = golden_hash(o->a[0], o->a[1], o->a[2], o->a[3], k, 0);
+        if (h == c->hash) return 1;
+        if (nanRule == GOLDEN_ANY_NAN &&
+            golden_hash(o->a[0], o->a[1], o->a[2], o->a[3], k, 1) == c->canonicalHash) {
+            *nanOnly = 1;
+            return 1;
         }
-        return 1;
+        snprintf(msg, msgSize, "hash %016llx, expected %016llx", (unsigned long long)h,
+                 (unsigned long long)c->hash);
+        return 0;
     }
     for (int32_t j = 0; j < k; ++j)
         for (int i = 0; i < 4; ++i) {
             const uint32_t got = golden_bits(o->a[i][j]);
             const uint32_t want = golden_bits(c->segments[4 * j + i]);
-            if (got != want) {
+            if (got != want && nanRule == GOLDEN_ANY_NAN && is_nan_bits(got) &&
+                is_nan_bits(want)) {
+                *nanOnly = 1;
+            } else if (got != want) {
                 snprintf(msg, msgSize, "%s[%d] = %08x (%.9g), expected %08x (%.9g)", FIELD[i],
                          (int)j, got, (double)o->a[i][j], want,
                          (double)c->segments[4 * j + i]);
@@ -336,29 +354,32 @@ static int compare(const golden_case *c, int32_t k, const outputs *o, char *msg,
     return 1;
 }
 
-int golden_run(golden_voronoi_fn fn, const golden_case *c, char *msg, size_t msgSize) {
+int golden_run(golden_voronoi_fn fn, const golden_case *c, int nanRule, int *nanOnly,
+               char *msg, size_t msgSize) {
     outputs o = {0, {NULL, NULL, NULL, NULL}};
     int ok = outputs_init(&o, c->n);
     if (!ok)
         snprintf(msg, msgSize, "out of memory");
     else
-        ok = compare(c, call(fn, c, &o), &o, msg, msgSize);
+        ok = compare(c, call(fn, c, &o), &o, nanRule, nanOnly, msg, msgSize);
     outputs_free(&o);
     return ok;
 }
 
-int golden_check_file(golden_voronoi_fn fn, const char *path) {
+int golden_check_file(golden_voronoi_fn fn, const char *path, int nanRule) {
     FILE *in = fopen(path, "rb");
     if (in == NULL) {
         printf("golden: cannot open %s\n", path);
         return 1;
     }
-    int passed = 0, failed = 0, status;
+    int passed = 0, failed = 0, nanOnlyCases = 0, status;
     golden_case c;
     char msg[256];
     while ((status = golden_read(in, &c, msg, sizeof msg)) == 1) {
-        if (golden_run(fn, &c, msg, sizeof msg)) {
+        int nanOnly = 0;
+        if (golden_run(fn, &c, nanRule, &nanOnly, msg, sizeof msg)) {
             ++passed;
+            nanOnlyCases += nanOnly;
         } else {
             ++failed;
             if (c.isRandom)
@@ -374,6 +395,10 @@ int golden_check_file(golden_voronoi_fn fn, const char *path) {
         printf("golden: %s: %s\n", path, msg);
         ++failed;
     }
+    if (nanOnlyCases > 0)
+        printf("golden: %d cases differ from the reference only in the sign or payload of "
+               "NaN outputs\n",
+               nanOnlyCases);
     printf("golden: %d passed, %d failed\n", passed, failed);
     return failed == 0 && passed > 0 ? 0 : 1;
 }

@@ -12,7 +12,8 @@
  *   sites N X Y X Y ...           explicit sites, or
  *   random N KIND SEED            sites from golden_make_sites
  *   expect K segments X1 Y1 X2 Y2 ...   every output float, or
- *   expect K hash H               FNV-1a of every output bit pattern
+ *   expect K hash H C             FNV-1a of every output bit pattern, and
+ *                                 the same with every NaN as 7fc00000
  *   end
  */
 #ifndef VORONOI_GOLDEN_H
@@ -54,6 +55,7 @@ typedef struct {
     int32_t count;   /* expected number of segments */
     float *segments; /* 4 * count floats (x1 y1 x2 y2 each), or null when hashed */
     uint64_t hash;
+    uint64_t canonicalHash; /* hash with every NaN made 7fc00000 */
 } golden_case;
 
 /* splitmix64: the inputs of random cases, identical on every platform. */
@@ -64,9 +66,9 @@ uint32_t golden_bits(float value);
 float golden_float(uint32_t bits);
 
 /* FNV-1a (64 bit) over the little-endian bytes of x1, y1, x2, y2 of each
-   segment in turn. */
+   segment in turn; with canonicalNan set, every NaN counts as 7fc00000. */
 uint64_t golden_hash(const float *x1, const float *y1, const float *x2, const float *y2,
-                     int32_t count);
+                     int32_t count, int canonicalNan);
 
 /* Reads the next case: 1 on success, 0 at the end of the file, -1 on a
    format error (described in err). The case owns its arrays until
@@ -82,15 +84,22 @@ int golden_record(golden_voronoi_fn fn, golden_case *c, int keepSegments);
 /* Writes c (its expected results included) in the file format. */
 void golden_write(FILE *out, const golden_case *c);
 
+/* How NaN outputs compare. x86 makes the NaN of an invalid operation
+   negative (ffc00000), ARM positive (7fc00000), so only the x86 platforms
+   can match the reference's NaN bits exactly. */
+enum { GOLDEN_EXACT = 0, GOLDEN_ANY_NAN = 1 };
+
 /* Calls fn on the case with guarded output arrays. Returns 1 when the count
-   and every output bit match and nothing past the result was written;
-   otherwise 0 with the first difference described in msg. */
-int golden_run(golden_voronoi_fn fn, const golden_case *c, char *msg, size_t msgSize);
+   and every output bit match (a NaN matching any NaN under GOLDEN_ANY_NAN)
+   and nothing past the result was written, setting *nanOnly when the match
+   needed that; otherwise 0 with the first difference described in msg. */
+int golden_run(golden_voronoi_fn fn, const golden_case *c, int nanRule, int *nanOnly,
+               char *msg, size_t msgSize);
 
 /* Runs every case of the file and prints each failure and the summary line
    "golden: N passed, M failed". Returns 0 when all passed and there was at
    least one case. */
-int golden_check_file(golden_voronoi_fn fn, const char *path);
+int golden_check_file(golden_voronoi_fn fn, const char *path, int nanRule);
 
 #ifdef __cplusplus
 }

@@ -72,7 +72,7 @@ int main(int argc, char **argv) {
         failed = 1;
     }
     if (!stack_stays_balanced(fn)) failed = 1;
-    if (golden_check_file(fn, argv[1]) != 0) failed = 1;
+    if (golden_check_file(fn, argv[1], GOLDEN_EXACT) != 0) failed = 1;
     if (!FreeLibrary(dll)) failed = 1;
     return failed;
 }
