@@ -49,8 +49,17 @@ void DiagramGenerator::queueInsert(HalfEdge *h, Site *v, float d) {
 
     HalfEdge *prev = head;
     const HalfEdge *tail = head->queuePrev;
-    if (!queueSawNan && tail != nullptr &&
-        double(eventY) - head->queueNext->eventY > double(tail->eventY) - eventY) {
+    bool fromTail = false;
+    if (!queueSawNan && tail != nullptr) {
+        const HalfEdge *first = head->queueNext;
+        const double toFirst = double(eventY) - first->eventY;
+        const double toTail = double(tail->eventY) - eventY;
+        fromTail = toFirst > toTail;
+        // Equal priorities (a row of a grid) line up by x.
+        if (toFirst == toTail)
+            fromTail = double(x) - first->vertex->x > double(tail->vertex->x) - x;
+    }
+    if (fromTail) {
         // Nearer the tail: walk back from it. Without NaNs in the queue the
         // bucket is sorted and goesBehind holds for a prefix of it, so the
         // walk from either end stops at the same place.
