@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/ensure-packages cmake ninja-build g++ libbenchmark-dev libcgal-dev libboost-dev python3
 build=build/peers
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORONOI_BUILD_TESTS=OFF >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORONOI_BUILD_TESTS=OFF -DVORONOI_BUILD_PEERS=ON >/dev/null
 cmake --build "$build" --target peers memory_breakdown crowding bitcheck >/dev/null
 out=bench/results
 mkdir -p "$out"
