@@ -163,6 +163,7 @@ FuzzCase decodeCase(const uint8_t *data, std::size_t size) {
     }
 
     if (c.numSites > 0) consumeSites(in, c);
+    c.failingAllocation = in.ConsumeIntegralInRange<int32_t>(0, MAX_FAILING_ALLOCATION);
     return c;
 }
 

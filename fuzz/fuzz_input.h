@@ -11,6 +11,10 @@
 
 namespace vor_fuzz {
 
+// Allocation numbers to fail are drawn up to this; a run of MAX_SITES
+// sites makes about 3.3 allocations per site.
+constexpr int32_t MAX_FAILING_ALLOCATION = 4096;
+
 // Never more sites than this: keeps one input well under the fuzzer's
 // time-out even when every site shares one x.
 constexpr int32_t MAX_SITES = 1000;
@@ -21,6 +25,9 @@ struct FuzzCase {
     std::vector<float> ys;
     float borderX1 = 0, borderX2 = 0, borderY1 = 0, borderY2 = 0;
     float minDistance = 0;
+    // When not 0, the number of the allocation to fail in a run of the
+    // generator on the same input.
+    int32_t failingAllocation = 0;
 };
 
 FuzzCase decodeCase(const uint8_t *data, std::size_t size);

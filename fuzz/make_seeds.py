@@ -52,7 +52,7 @@ class Encoder:
             self.byte(n >> 8)
             self.byte(n & 0xFF)
 
-    def case(self, sites, box=(-10, 10, -10, 10), min_distance=0, count=None):
+    def case(self, sites, box=(-10, 10, -10, 10), min_distance=0, count=None, failing=0):
         self.count(len(sites) if count is None else count)
         for v in box:
             self.value(v)
@@ -71,6 +71,9 @@ class Encoder:
                 self.byte(4)
                 self.value(site[0])
                 self.value(site[1])
+        if failing:
+            self.byte(failing >> 8)
+            self.byte(failing & 0xFF)
         return bytes(reversed(self.read_order))
 
 
@@ -101,6 +104,10 @@ def main():
         (out / name).write_bytes(Encoder().case(sites, box))
     (out / "negative_count").write_bytes(Encoder().case([], count=-7))
     (out / "most_negative_count").write_bytes(Encoder().case([], count=-2**31))
+    (out / "failing_allocation_small").write_bytes(
+        Encoder().case([(0, 0), (4, 0), (2, 3), (1, 5), (-2, 2)], failing=9))
+    (out / "failing_allocation_large").write_bytes(
+        Encoder().case([(grid(), grid()) for _ in range(300)], failing=700))
     (out / "distance_filter").write_bytes(
         Encoder().case([(0, 0), (2, 0), (1, 3), (5, 5)], min_distance=2.5))
 

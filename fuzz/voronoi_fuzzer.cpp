@@ -2,6 +2,9 @@
 // returns between 0 and max(0, 4n - 5) segments, writes nothing outside
 // entries 0 to k - 1 of the output arrays, reads the site arrays only when
 // n > 0, and gives the same bits when called again with the same input.
+// Where the input names an allocation to fail, a generator run on the same
+// input with that allocation failing must end with no segment, or, if the
+// run makes fewer allocations, give the same segments.
 // Memory errors, leaks and undefined behaviour are the sanitizers' to find.
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "diagram_generator.h"
 #include "fuzz_input.h"
 #include "voronoi.h"
 
@@ -42,6 +46,11 @@ public:
         return std::memcmp(cells_.data() + GUARD, other.cells_.data() + GUARD,
                            written * sizeof(uint32_t)) == 0;
     }
+    bool holds(std::size_t index, float value) const {
+        uint32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        return cells_[GUARD + index] == bits;
+    }
 
 private:
     // Bits rather than floats, so that comparisons see NaN payloads too.
@@ -59,6 +68,33 @@ int32_t callVoronoi(const vor_fuzz::FuzzCase &c, Outputs &out) {
     const float *sy = c.numSites > 0 ? c.ys.data() : nullptr;
     return voronoi(c.numSites, c.borderX1, c.borderX2, c.borderY1, c.borderY2, c.minDistance, sx,
                    sy, out.x1.data(), out.y1.data(), out.x2.data(), out.y2.data());
+}
+
+// Runs the generator with allocation `c.failingAllocation` failing.
+void checkFailedAllocation(const vor_fuzz::FuzzCase &c, const Outputs &expected, int32_t k) {
+    vor::DiagramGenerator g;
+    g.failAllocationNumber(c.failingAllocation);
+    const float *sx = c.numSites > 0 ? c.xs.data() : nullptr;
+    const float *sy = c.numSites > 0 ? c.ys.data() : nullptr;
+    g.generate(sx, sy, c.numSites, c.borderX1, c.borderX2, c.borderY1, c.borderY2,
+               c.minDistance);
+    if (g.allocationFailed) {
+        if (g.segmentListHead != nullptr)
+            fail("segments left after a failed allocation", c.numSites, k);
+        return;
+    }
+    // The run ended before the allocation to fail: it is the whole diagram.
+    g.resetSegmentIterator();
+    std::size_t i = 0;
+    float x1, y1, x2, y2;
+    while (g.nextSegment(x1, y1, x2, y2)) {
+        if (i >= static_cast<std::size_t>(k) || !expected.x1.holds(i, x1) ||
+            !expected.y1.holds(i, y1) || !expected.x2.holds(i, x2) || !expected.y2.holds(i, y2))
+            fail("a generator run differs from the call", c.numSites, k);
+        ++i;
+    }
+    if (i != static_cast<std::size_t>(k))
+        fail("a generator run differs from the call", c.numSites, k);
 }
 
 }  // namespace
@@ -81,5 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     if (!second.x1.sameAs(first.x1, written) || !second.y1.sameAs(first.y1, written) ||
         !second.x2.sameAs(first.x2, written) || !second.y2.sameAs(first.y2, written))
         fail("a second call gave other bits", n, k);
+
+    if (c.failingAllocation > 0) checkFailedAllocation(c, first, k);
     return 0;
 }
