@@ -26,39 +26,44 @@ constexpr std::size_t GUARD = 8;              // canary entries on each side
     std::abort();
 }
 
+uint32_t bitsOf(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
 // One output array with canaries in front of and behind the room the
 // caller must provide. Sized exactly, so ASan also sees a write far past it.
+// Entries are compared by their bits, so that NaN payloads count too.
 class GuardedArray {
 public:
     explicit GuardedArray(std::size_t capacity) : cells_(GUARD + capacity + GUARD) {
-        for (auto &cell : cells_) cell = CANARY_BITS;
+        for (float &cell : cells_) std::memcpy(&cell, &CANARY_BITS, sizeof cell);
     }
-    float *data() { return reinterpret_cast<float *>(cells_.data() + GUARD); }
+    float *data() { return cells_.data() + GUARD; }
     // True when every entry outside [0, written) still holds the canary.
     bool untouchedOutside(std::size_t written) const {
         for (std::size_t i = 0; i < cells_.size(); ++i) {
             const bool inside = i >= GUARD && i < GUARD + written;
-            if (!inside && cells_[i] != CANARY_BITS) return false;
+            if (!inside && bitsOf(cells_[i]) != CANARY_BITS) return false;
         }
         return true;
     }
     bool sameAs(const GuardedArray &other, std::size_t written) const {
         return std::memcmp(cells_.data() + GUARD, other.cells_.data() + GUARD,
-                           written * sizeof(uint32_t)) == 0;
+                           written * sizeof(float)) == 0;
     }
     bool holds(std::size_t index, float value) const {
-        uint32_t bits;
-        std::memcpy(&bits, &value, sizeof bits);
-        return cells_[GUARD + index] == bits;
+        return bitsOf(cells_[GUARD + index]) == bitsOf(value);
     }
 
 private:
-    // Bits rather than floats, so that comparisons see NaN payloads too.
-    std::vector<uint32_t> cells_;
+    std::vector<float> cells_;
 };
 
 struct Outputs {
-    explicit Outputs(std::size_t capacity) : x1(capacity), y1(capacity), x2(capacity), y2(capacity) {}
+    explicit Outputs(std::size_t capacity)
+        : x1(capacity), y1(capacity), x2(capacity), y2(capacity) {}
     GuardedArray x1, y1, x2, y2;
 };
 

@@ -88,14 +88,13 @@ TEST(Concurrency, SixteenThreadsGetTheBitsOfARunAlone) {
     std::atomic<int> ready{0};
     std::vector<int> mismatches(THREADS, 0);
     std::vector<std::thread> threads;
-    for (int t = 0; t < THREADS; ++t) {
+    for (std::size_t t = 0; t < THREADS; ++t) {
         threads.emplace_back([&, t] {
             // Start together, so that the calls really overlap.
             ready.fetch_add(1);
             while (ready.load() < THREADS) std::this_thread::yield();
             for (int round = 0; round < ROUNDS; ++round)
-                if (!(run(inputs[static_cast<std::size_t>(t)]) == alone[static_cast<std::size_t>(t)]))
-                    ++mismatches[static_cast<std::size_t>(t)];
+                if (!(run(inputs[t]) == alone[t])) ++mismatches[t];
         });
     }
     for (std::thread &th : threads) th.join();

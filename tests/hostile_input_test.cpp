@@ -35,7 +35,9 @@ struct Case {
     Expect expect;
 };
 
-std::vector<Point> repeated(Point p, int n) { return std::vector<Point>(static_cast<size_t>(n), p); }
+std::vector<Point> repeated(Point p, int n) {
+    return std::vector<Point>(static_cast<size_t>(n), p);
+}
 
 std::vector<Point> onLine(int n, bool vertical, float start, float step) {
     std::vector<Point> sites;
@@ -108,8 +110,8 @@ TEST(HostileInput, TableOfNonFiniteExtremeAndDegenerateInputs) {
         {"horizontal line", onLine(40, false, -9.5f, 0.5f), WIDE, 0, Expect::LineOfBisectors},
         {"long vertical line", onLine(2000, true, -1000, 1), {-5, 5, -2000, 2000}, 0,
          Expect::LineOfBisectors},
-        {"vertical line, huge box", onLine(30, true, -15, 1), {-FLT_MAX, FLT_MAX, -FLT_MAX, FLT_MAX},
-         0, Expect::LineOfBisectors},
+        {"vertical line, huge box", onLine(30, true, -15, 1),
+         {-FLT_MAX, FLT_MAX, -FLT_MAX, FLT_MAX}, 0, Expect::LineOfBisectors},
         {"vertical line of huge values", onLine(20, true, -1e37f, 1e36f), WIDE, 0,
          Expect::Anything},
         {"horizontal line of denormals", onLine(20, false, 0, DENORM), WIDE, 0, Expect::Anything},
