@@ -1,0 +1,17 @@
+# Fails if the disassembly of ARCHIVE has an instruction matching FORBIDDEN.
+execute_process(COMMAND ${OBJDUMP} -d --no-show-raw-insn ${ARCHIVE}
+  OUTPUT_VARIABLE listing RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "objdump failed on ${ARCHIVE}")
+endif()
+string(REGEX MATCHALL "[^\n]*${FORBIDDEN}[^\n]*" hits "${listing}")
+if(hits)
+  list(JOIN hits "\n" lines)
+  message(FATAL_ERROR "forbidden floating-point instructions in ${ARCHIVE}:\n${lines}")
+endif()
+string(REGEX MATCHALL "\n +[0-9a-f]+:\t" instructions "${listing}")
+list(LENGTH instructions count)
+if(count LESS 100)
+  message(FATAL_ERROR "no disassembly of ${ARCHIVE} to check")
+endif()
+message(STATUS "${count} instructions, none matching ${FORBIDDEN}")
