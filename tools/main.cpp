@@ -1,0 +1,134 @@
+// voronoi-cli: reads or makes sites, runs the library on them and writes
+// the segments as CSV and, on request, as an SVG picture.
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "default_box.h"
+#include "options.h"
+#include "random_sites.h"
+#include "run_diagram.h"
+#include "site_reader.h"
+#include "writers.h"
+
+namespace {
+
+constexpr int EXIT_BAD_INPUT = 2;
+constexpr int EXIT_FAILED = 1;
+
+// An error the user can fix, with the exit status to report it under.
+struct Failure {
+    int status;
+    std::string message;
+};
+
+vcli::Sites loadSites(const vcli::Options &o) {
+    if (o.randomCount) return vcli::randomSites(*o.randomCount, o.seed, o.distribution);
+    vcli::Sites sites;
+    const bool fromStdin = o.inputPath.empty() || o.inputPath == "-";
+    const std::string name = fromStdin ? "<stdin>" : o.inputPath;
+    std::ifstream file;
+    if (!fromStdin) {
+        std::error_code ignored;
+        if (std::filesystem::is_directory(o.inputPath, ignored))
+            throw Failure{EXIT_BAD_INPUT, name + ": is a directory"};
+        file.open(o.inputPath, std::ios::binary);
+        if (!file) throw Failure{EXIT_BAD_INPUT, name + ": cannot open for reading"};
+    }
+    std::istream &in = fromStdin ? std::cin : file;
+    const vcli::ReadError error = vcli::readSites(in, sites);
+    if (error.line != 0) {
+        throw Failure{EXIT_BAD_INPUT, name + ": line " + std::to_string(error.line) + ", column " +
+                                          std::to_string(error.column) + ": " + error.message};
+    }
+    return sites;
+}
+
+// A file to write, or standard output for an empty path or "-". Opened
+// before the work starts, so that a bad path costs nothing.
+class Output {
+public:
+    explicit Output(const std::string &path) : path_(path) {
+        if (toStdout()) return;
+        file_.open(path, std::ios::binary | std::ios::trunc);
+        if (!file_) throw Failure{EXIT_BAD_INPUT, path + ": cannot open for writing"};
+    }
+    std::ostream &stream() { return toStdout() ? std::cout : file_; }
+    void finish() {
+        if (toStdout()) {
+            std::cout.flush();
+            if (!std::cout) throw Failure{EXIT_FAILED, "error writing to standard output"};
+            return;
+        }
+        file_.close();
+        if (!file_) throw Failure{EXIT_FAILED, path_ + ": error writing"};
+    }
+
+private:
+    bool toStdout() const { return path_.empty() || path_ == "-"; }
+    std::string path_;
+    std::ofstream file_;
+};
+
+int run(const vcli::Options &o) {
+    // Sites first: an output file may be the input file.
+    const vcli::Sites sites = loadSites(o);
+    const vcli::Box box = o.box ? *o.box : vcli::defaultBox(sites);
+    Output csv(o.outPath);
+    std::optional<Output> svg;
+    if (!o.svgPath.empty()) svg.emplace(o.svgPath);
+
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<vcli::Segment> segments = vcli::runDiagram(sites, box, o.minDistance);
+    const auto stop = std::chrono::steady_clock::now();
+    if (o.dedupe) segments = vcli::dedupeSegments(segments);
+
+    vcli::writeCsv(csv.stream(), segments);
+    csv.finish();
+    if (svg) {
+        vcli::writeSvg(svg->stream(), box, segments, sites);
+        svg->finish();
+    }
+    if (o.stats) {
+        const double ms = std::chrono::duration<double, std::milli>(stop - start).count();
+        std::fprintf(stderr, "voronoi-cli: %zu sites, %zu segments, %.3f ms\n", sites.x.size(),
+                     segments.size(), ms);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    std::ios::sync_with_stdio(false);
+    try {
+        const vcli::ParsedOptions parsed =
+            vcli::parseOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+        if (!parsed.error.empty()) {
+            std::cerr << "voronoi-cli: " << parsed.error << "\n"
+                      << "Try 'voronoi-cli --help'.\n";
+            return EXIT_BAD_INPUT;
+        }
+        if (parsed.options.help) {
+            std::cout << vcli::usageText();
+            return 0;
+        }
+        return run(parsed.options);
+    } catch (const Failure &failure) {
+        std::cerr << "voronoi-cli: " << failure.message << "\n";
+        return failure.status;
+    } catch (const std::bad_alloc &) {
+        std::cerr << "voronoi-cli: out of memory\n";
+        return EXIT_FAILED;
+    } catch (const std::exception &e) {
+        std::cerr << "voronoi-cli: " << e.what() << "\n";
+        return EXIT_FAILED;
+    }
+}

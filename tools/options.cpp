@@ -1,0 +1,158 @@
+#include "options.h"
+
+#include "number_parse.h"
+
+namespace vcli {
+
+const char *usageText() {
+    return "usage: voronoi-cli [options] [FILE]\n"
+           "Computes the Voronoi edges of the sites in FILE (or standard input, or\n"
+           "'-'), one 'x y' or 'x,y' pair a line, '#' comments allowed, and writes\n"
+           "them as CSV lines x1,y1,x2,y2 in the library's order.\n"
+           "\n"
+           "  --random N             use N random sites instead of reading any\n"
+           "  --seed S               seed of --random (default 1)\n"
+           "  --distribution D       uniform (default), clusters or grid\n"
+           "  --box X1 X2 Y1 Y2      clip rectangle (default: the sites' bounding\n"
+           "                         box with a 10% margin)\n"
+           "  --min-distance D       leave out edges of sites closer than D (default 0)\n"
+           "  --out FILE             write the CSV to FILE instead of standard output\n"
+           "  --svg FILE             also draw the box, edges and sites as SVG\n"
+           "  --dedupe               drop zero-length and repeated segments\n"
+           "  --stats                print sites, segments and time to standard error\n"
+           "  -h, --help             show this help\n"
+           "\n"
+           "Exit status: 0 on success, 2 on bad input or arguments, 1 on other failures.\n";
+}
+
+namespace {
+
+struct Cursor {
+    const std::vector<std::string> &args;
+    std::size_t next = 0;
+    std::string error;
+
+    // The value after option name, or null with error set.
+    const std::string *value(const std::string &name) {
+        if (next >= args.size()) {
+            error = name + " needs a value";
+            return nullptr;
+        }
+        return &args[next++];
+    }
+
+    bool number(const std::string &name, float &out) {
+        const std::string *text = value(name);
+        if (!text) return false;
+        const FloatParse parsed = parseFloat(*text);
+        if (!parsed.error.empty()) {
+            error = name + ": " + parsed.error;
+            return false;
+        }
+        out = parsed.value;
+        return true;
+    }
+
+    bool count(const std::string &name, std::uint64_t &out) {
+        const std::string *text = value(name);
+        if (!text) return false;
+        const auto parsed = parseUnsigned(*text);
+        if (!parsed) {
+            error = name + ": '" + *text + "' is not a non-negative integer";
+            return false;
+        }
+        out = *parsed;
+        return true;
+    }
+};
+
+bool parseBox(Cursor &cursor, Box &box) {
+    float v[4];
+    for (float &value : v) {
+        if (!cursor.number("--box", value)) {
+            if (cursor.error == "--box needs a value") cursor.error = "--box needs four numbers: X1 X2 Y1 Y2";
+            return false;
+        }
+    }
+    box = Box{v[0], v[1], v[2], v[3]};
+    if (box.x1 == box.x2 || box.y1 == box.y2) {
+        cursor.error = "--box: the box has no area (X1 equals X2 or Y1 equals Y2)";
+        return false;
+    }
+    return true;
+}
+
+bool parseOne(Cursor &cursor, const std::string &arg, Options &o) {
+    if (arg == "-h" || arg == "--help") {
+        o.help = true;
+    } else if (arg == "--random") {
+        std::uint64_t n = 0;
+        if (!cursor.count(arg, n)) return false;
+        if (n > static_cast<std::uint64_t>(MAX_SITES)) {
+            cursor.error = "--random: at most " + std::to_string(MAX_SITES) + " sites";
+            return false;
+        }
+        o.randomCount = static_cast<std::int64_t>(n);
+    } else if (arg == "--seed") {
+        return cursor.count(arg, o.seed);
+    } else if (arg == "--distribution") {
+        const std::string *text = cursor.value(arg);
+        if (!text) return false;
+        if (!parseDistribution(*text, o.distribution)) {
+            cursor.error = "--distribution: '" + *text + "' is not uniform, clusters or grid";
+            return false;
+        }
+    } else if (arg == "--box") {
+        Box box{};
+        if (!parseBox(cursor, box)) return false;
+        o.box = box;
+    } else if (arg == "--min-distance") {
+        if (!cursor.number(arg, o.minDistance)) return false;
+        if (o.minDistance < 0) {
+            cursor.error = "--min-distance: must not be negative";
+            return false;
+        }
+    } else if (arg == "--out" || arg == "--svg") {
+        const std::string *text = cursor.value(arg);
+        if (!text) return false;
+        if (text->empty()) {
+            cursor.error = arg + ": empty file name";
+            return false;
+        }
+        (arg == "--out" ? o.outPath : o.svgPath) = *text;
+    } else if (arg == "--dedupe") {
+        o.dedupe = true;
+    } else if (arg == "--stats") {
+        o.stats = true;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+        cursor.error = "unknown option '" + arg + "'";
+        return false;
+    } else {
+        if (!o.inputPath.empty()) {
+            cursor.error = "more than one input file ('" + o.inputPath + "' and '" + arg + "')";
+            return false;
+        }
+        o.inputPath = arg;
+    }
+    return true;
+}
+
+}  // namespace
+
+ParsedOptions parseOptions(const std::vector<std::string> &args) {
+    ParsedOptions result;
+    Cursor cursor{args, 0, {}};
+    while (cursor.next < args.size()) {
+        const std::string &arg = args[cursor.next++];
+        if (!parseOne(cursor, arg, result.options)) {
+            result.error = cursor.error;
+            return result;
+        }
+    }
+    if (result.options.randomCount && !result.options.inputPath.empty()) {
+        result.error = "give either an input file or --random, not both";
+    }
+    return result;
+}
+
+}  // namespace vcli

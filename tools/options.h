@@ -1,0 +1,37 @@
+// The command line of voronoi-cli.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "random_sites.h"
+#include "records.h"
+
+namespace vcli {
+
+struct Options {
+    std::string inputPath;  // empty or "-": standard input
+    std::optional<std::int64_t> randomCount;
+    std::uint64_t seed = 1;
+    Distribution distribution = Distribution::Uniform;
+    std::optional<Box> box;
+    float minDistance = 0;
+    std::string outPath;  // empty: standard output
+    std::string svgPath;  // empty: no picture
+    bool dedupe = false;
+    bool stats = false;
+    bool help = false;
+};
+
+struct ParsedOptions {
+    Options options;
+    std::string error;  // empty when the command line is good
+};
+
+ParsedOptions parseOptions(const std::vector<std::string> &args);
+
+const char *usageText();
+
+}  // namespace vcli

@@ -1,0 +1,27 @@
+// Plain records shared by the parts of the command-line tool.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace vcli {
+
+struct Sites {
+    std::vector<float> x;
+    std::vector<float> y;
+};
+
+// The clip rectangle as the library takes it: an x range and a y range.
+struct Box {
+    float x1, x2, y1, y2;
+};
+
+struct Segment {
+    float x1, y1, x2, y2;
+};
+
+// The library's largest site count whose segment bound 4n - 5 still fits
+// its 32-bit result.
+constexpr std::int64_t MAX_SITES = (INT32_MAX + std::int64_t{5}) / 4;
+
+}  // namespace vcli

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Runs voronoi-cli as a user would: good input gives the expected CSV and
+# pictures, bad input a message naming line and column and exit status 2,
+# and nothing crashes (status above 2, or a signal, fails).
+# usage: cli_test.sh VORONOI_CLI DATA_DIR
+set -uo pipefail
+cli=$1
+data=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# expect STATUS STDERR_PART STDIN ARGS...: runs the tool, checks the status
+# and that standard error contains STDERR_PART. STDIN is text with
+# escapes, or @FILE for a file's contents.
+expect() {
+  local status=$1 part=$2 input=$3
+  shift 3
+  if [ "${input:0:1}" = @ ]; then
+    "$cli" "$@" <"${input:1}" >"$work/out" 2>"$work/err"
+  else
+    printf '%b' "$input" | "$cli" "$@" >"$work/out" 2>"$work/err"
+  fi
+  local got=$?
+  if [ "$got" -ne "$status" ]; then
+    fail "voronoi-cli $* (stdin '$input'): status $got, expected $status; stderr: $(cat "$work/err")"
+  elif [ -n "$part" ] && ! grep -qF -- "$part" "$work/err"; then
+    fail "voronoi-cli $* (stdin '$input'): stderr lacks '$part': $(cat "$work/err")"
+  fi
+}
+
+# Good input.
+expect 0 "" "" "$data/three.txt" --box -10 10 -10 10
+[ "$(wc -l <"$work/out")" -eq 3 ] || fail "three sites: expected 3 lines, got: $(cat "$work/out")"
+head -n 1 "$work/out" | grep -q '^2,-10,2,0.83333' || fail "three sites: first segment $(head -n 1 "$work/out")"
+expect 0 "" "0 0\n2 0\n" --box -10 10 -10 10
+[ "$(cat "$work/out")" = $'1,-10,1,10\n1,-10,1,10' ] || fail "two sites: $(cat "$work/out")"
+expect 0 "" "0 0\n2 0\n" --box -10 10 -10 10 --dedupe
+[ "$(cat "$work/out")" = "1,-10,1,10" ] || fail "two sites deduped: $(cat "$work/out")"
+expect 0 "" "0 0\n2 0\n" --box -10 10 -10 10 --min-distance 3
+[ ! -s "$work/out" ] || fail "min distance: $(cat "$work/out")"
+expect 0 "" "@$data/three.txt" -
+[ "$(wc -l <"$work/out")" -eq 3 ] || fail "three sites from standard input: $(cat "$work/out")"
+expect 0 "" "" --help
+grep -q 'usage: voronoi-cli' "$work/out" || fail "--help prints no usage"
+expect 0 "1 sites, 0 segments" "5 5\n" --stats
+expect 0 "0 sites, 0 segments" "# nothing\n\n" --stats
+expect 0 "3 sites, 3 segments" "" "$data/three.txt" --stats --out "$work/three.csv" --svg "$work/three.svg"
+[ ! -s "$work/out" ] || fail "--out still wrote to standard output"
+[ "$(wc -l <"$work/three.csv")" -eq 3 ] || fail "--out file: $(cat "$work/three.csv")"
+grep -q '</svg>' "$work/three.svg" || fail "--svg wrote no complete picture"
+[ "$(grep -c '<circle' "$work/three.svg")" -eq 3 ] || fail "--svg: expected 3 sites"
+[ "$(grep -c '<line' "$work/three.svg")" -eq 3 ] || fail "--svg: expected 3 edges"
+for dist in uniform clusters grid; do
+  expect 0 "1000 sites" "" --random 1000 --seed 5 --distribution "$dist" --stats --out "$work/$dist.csv"
+  expect 0 "" "" --random 1000 --seed 5 --distribution "$dist" --out "$work/$dist.again.csv"
+  cmp -s "$work/$dist.csv" "$work/$dist.again.csv" || fail "--random $dist: not repeatable"
+  [ -s "$work/$dist.csv" ] || fail "--random $dist: no segments"
+done
+# Sites on a line and coincident sites still get a box with an area.
+expect 0 "" "1 1\n1 1\n" --svg "$work/same.svg"
+expect 0 "" "0 5\n1 5\n2 5\n"
+[ "$(wc -l <"$work/out")" -ge 2 ] || fail "sites on a line: $(cat "$work/out")"
+
+# Bad input: exit status 2 and where.
+expect 2 "<stdin>: line 3, column 3: 'oops' is not a number" "@$data/bad.txt" -
+expect 2 "bad.txt: line 3, column 3" "" "$data/bad.txt"
+expect 2 "line 2, column 2: expected a y coordinate" "1 1\n5\n"
+expect 2 "line 1, column 5: unexpected text" "1 2 3\n"
+expect 2 "line 1, column 3: 'nan' is not a finite number" "1 nan\n"
+expect 2 "out of the range of a 32-bit float" "1e50 0\n"
+expect 2 "cannot open for reading" "" "$work/does-not-exist.txt"
+expect 2 "is a directory" "" "$work"
+expect 2 "cannot open for writing" "1 1\n" --out "$work/no/such/dir/x.csv"
+expect 2 "cannot open for writing" "1 1\n" --out "$work/early.csv" --svg "$work/no/such/dir/x.svg"
+[ ! -s "$work/early.csv" ] || fail "a bad --svg path still let the CSV be written"
+[ ! -s "$work/out" ] || fail "a bad --svg path still let output through"
+expect 2 "unknown option '--bogus'" "" --bogus
+expect 2 "--random: at most 536870913 sites" "" --random 4294967296
+expect 2 "not a non-negative integer" "" --random 18446744073709551616
+expect 2 "--box needs four numbers" "" --random 3 --box 1 2 3
+expect 2 "no area" "" --random 3 --box 1 1 3 4
+expect 2 "either an input file or --random" "" "$data/three.txt" --random 3
+expect 2 "must not be negative" "" --random 3 --min-distance -2
+# Binary bytes are bad input, not a crash.
+printf '\x00\xff\x01 \x80,\x7f#\n\xfe\xfe 1\n1 \xc3\xa9\n' >"$work/noise"
+"$cli" "$work/noise" >/dev/null 2>&1
+status=$?
+[ "$status" -eq 2 ] || fail "binary bytes: status $status"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all voronoi-cli checks passed"

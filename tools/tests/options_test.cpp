@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "options.h"
+
+namespace vcli {
+namespace {
+
+TEST(Options, ReadsEveryOption) {
+    const ParsedOptions p = parseOptions({"--random", "50", "--seed", "7", "--distribution",
+                                          "clusters", "--box", "10", "-10", "-5", "5",
+                                          "--min-distance", "0.5", "--out", "a.csv", "--svg",
+                                          "a.svg", "--dedupe", "--stats"});
+    ASSERT_EQ(p.error, "");
+    const Options &o = p.options;
+    EXPECT_EQ(*o.randomCount, 50);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.distribution, Distribution::Clusters);
+    ASSERT_TRUE(o.box);
+    EXPECT_EQ(o.box->x1, 10);
+    EXPECT_EQ(o.box->x2, -10);
+    EXPECT_EQ(o.box->y1, -5);
+    EXPECT_EQ(o.box->y2, 5);
+    EXPECT_EQ(o.minDistance, 0.5f);
+    EXPECT_EQ(o.outPath, "a.csv");
+    EXPECT_EQ(o.svgPath, "a.svg");
+    EXPECT_TRUE(o.dedupe && o.stats);
+}
+
+TEST(Options, DefaultsReadStandardInput) {
+    const ParsedOptions p = parseOptions({});
+    ASSERT_EQ(p.error, "");
+    EXPECT_EQ(p.options.inputPath, "");
+    EXPECT_FALSE(p.options.randomCount || p.options.box);
+    EXPECT_EQ(parseOptions({"-"}).options.inputPath, "-");
+}
+
+TEST(Options, RejectsBadCommandLines) {
+    const std::pair<std::vector<std::string>, const char *> cases[] = {
+        {{"--random"}, "--random needs a value"},
+        {{"--random", "-3"}, "not a non-negative integer"},
+        {{"--random", "1e3"}, "not a non-negative integer"},
+        {{"--random", "536870914"}, "at most 536870913 sites"},
+        {{"--random", "99999999999999999999999"}, "not a non-negative integer"},
+        {{"--seed", "x"}, "not a non-negative integer"},
+        {{"--distribution", "normal"}, "'normal' is not uniform, clusters or grid"},
+        {{"--box", "0", "1", "2"}, "--box needs four numbers"},
+        {{"--box", "0", "1", "2", "y"}, "--box: 'y' is not a number"},
+        {{"--box", "0", "0", "2", "3"}, "no area"},
+        {{"--box", "0", "nan", "2", "3"}, "not a finite number"},
+        {{"--min-distance", "-1"}, "must not be negative"},
+        {{"--min-distance", "inf"}, "not a finite number"},
+        {{"--out", ""}, "empty file name"},
+        {{"--svg"}, "--svg needs a value"},
+        {{"--frobnicate"}, "unknown option '--frobnicate'"},
+        {{"a.txt", "b.txt"}, "more than one input file"},
+        {{"a.txt", "--random", "3"}, "either an input file or --random"},
+    };
+    for (const auto &[args, messagePart] : cases) {
+        const ParsedOptions p = parseOptions(args);
+        EXPECT_NE(p.error.find(messagePart), std::string::npos)
+            << args.front() << " gave: '" << p.error << "'";
+    }
+}
+
+}  // namespace
+}  // namespace vcli

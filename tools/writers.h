@@ -1,0 +1,23 @@
+// The tool's two outputs: segments as CSV and a picture as SVG.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "records.h"
+
+namespace vcli {
+
+// The shortest decimal text that reads back as the same float.
+std::string formatFloat(float v);
+
+// One "x1,y1,x2,y2" line per segment, no header.
+void writeCsv(std::ostream &out, const std::vector<Segment> &segments);
+
+// The box, the edges and the sites, the longer side of the box drawn 800
+// pixels long, y pointing up. Non-finite segments are left out.
+void writeSvg(std::ostream &out, Box box, const std::vector<Segment> &segments,
+              const Sites &sites);
+
+}  // namespace vcli
