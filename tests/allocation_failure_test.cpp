@@ -1,0 +1,122 @@
+// Allocation failure at every point of a run: whichever allocation fails,
+// the run must end with an empty output list, leave the generator fit for
+// another run, and leak nothing (LeakSanitizer checks that in the asan
+// build).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "diagram_generator.h"
+
+namespace vor {
+namespace {
+
+struct Input {
+    const char *name;
+    std::vector<float> xs, ys;
+    float box[4];
+};
+
+struct Segment {
+    float x1, y1, x2, y2;
+};
+
+std::vector<Segment> segmentsOf(DiagramGenerator &g) {
+    std::vector<Segment> out;
+    Segment s;
+    g.resetSegmentIterator();
+    while (g.nextSegment(s.x1, s.y1, s.x2, s.y2)) out.push_back(s);
+    return out;
+}
+
+bool sameBits(const std::vector<Segment> &a, const std::vector<Segment> &b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Segment)) == 0);
+}
+
+bool run(DiagramGenerator &g, const Input &in) {
+    const auto n = static_cast<int32_t>(in.xs.size());
+    return g.generate(in.xs.data(), in.ys.data(), n, in.box[0], in.box[1], in.box[2], in.box[3],
+                      0);
+}
+
+Input line(const char *name, int32_t n, bool vertical) {
+    Input in{name, {}, {}, {-5, 50, -5, 50}};
+    for (int32_t i = 0; i < n; ++i) {
+        const float along = static_cast<float>(i);
+        in.xs.push_back(vertical ? 3.0f : along);
+        in.ys.push_back(vertical ? along : 3.0f);
+    }
+    return in;
+}
+
+Input uniform(const char *name, int32_t n, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> coordinate(-100, 100);
+    Input in{name, {}, {}, {-120, 120, -120, 120}};
+    for (int32_t i = 0; i < n; ++i) {
+        in.xs.push_back(coordinate(rng));
+        in.ys.push_back(coordinate(rng));
+    }
+    return in;
+}
+
+std::vector<Input> representativeInputs() {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<Input> inputs = {
+        {"three sites", {0, 4, 2}, {0, 0, 3}, {-10, 10, -10, 10}},
+        {"unit square", {0, 1, 0, 1}, {0, 0, 1, 1}, {-10, 10, -10, 10}},
+        {"one site repeated", std::vector<float>(40, 2.5f), std::vector<float>(40, -1.0f),
+         {-10, 10, -10, 10}},
+        line("vertical line", 60, true),
+        line("horizontal line", 60, false),
+        {"non-finite sites",
+         {0, nan, 3, inf, 1, -inf, 2, nan, 5, 0.5f, 4, 7, 1e30f, -2, 6, 3, 8, 9},
+         {0, 1, nan, 2, -inf, 3, inf, nan, 1, 4, 2.5f, 6, 1, -1e30f, 0.25f, 3, 7, 2},
+         {-10, 10, -10, 10}},
+    };
+    inputs.push_back(uniform("random sites", 1000, 20261222));
+    return inputs;
+}
+
+TEST(AllocationFailure, EveryFailingAllocationGivesAnEmptyRunAndNoLeak) {
+    int64_t pointsTried = 0;
+    for (const Input &in : representativeInputs()) {
+        SCOPED_TRACE(in.name);
+        DiagramGenerator reference;
+        ASSERT_TRUE(run(reference, in));
+        ASSERT_FALSE(reference.allocationFailed);
+        const int32_t allocations = reference.allocationCount;
+        const std::vector<Segment> expected = segmentsOf(reference);
+
+        for (int32_t k = 1; k <= allocations; ++k) {
+            SCOPED_TRACE(::testing::Message() << "allocation " << k << " of " << allocations);
+            DiagramGenerator g;
+            g.failAllocationNumber(k);
+            run(g, in);
+            EXPECT_TRUE(g.allocationFailed);
+            EXPECT_EQ(g.segmentListHead, nullptr);
+            // The generator recovers: the next run on it is the full diagram.
+            // A full run per point is too slow for the large input, which
+            // checks every sixteenth point and the last.
+            if (allocations < 1000 || k % 16 == 0 || k == allocations) {
+                g.failAllocationNumber(0);
+                ASSERT_TRUE(run(g, in));
+                EXPECT_FALSE(g.allocationFailed);
+                EXPECT_TRUE(sameBits(segmentsOf(g), expected));
+            }
+            ++pointsTried;
+            if (HasFailure()) break;
+        }
+        std::printf("%s: %d allocation points\n", in.name, allocations);
+    }
+    std::printf("allocation points tried: %lld\n", static_cast<long long>(pointsTried));
+}
+
+}  // namespace
+}  // namespace vor

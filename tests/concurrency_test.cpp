@@ -1,0 +1,106 @@
+// Concurrent callers: voronoi called from 16 threads at once, each on an
+// input of its own, must give every thread exactly the bits that the same
+// input gives when run alone. Run under ThreadSanitizer by the tsan preset.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "voronoi.h"
+
+namespace {
+
+constexpr int THREADS = 16;
+constexpr int ROUNDS = 50;
+
+struct Input {
+    std::vector<float> xs, ys;
+    float box[4];
+    float minDistance;
+};
+
+struct Result {
+    int32_t count = 0;
+    std::vector<float> x1, y1, x2, y2;
+    bool operator==(const Result &o) const {
+        const auto same = [](const std::vector<float> &a, const std::vector<float> &b) {
+            return a.size() == b.size() &&
+                   (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
+        };
+        return count == o.count && same(x1, o.x1) && same(y1, o.y1) && same(x2, o.x2) &&
+               same(y2, o.y2);
+    }
+};
+
+Result run(const Input &in) {
+    const auto n = static_cast<int32_t>(in.xs.size());
+    const std::size_t capacity = n >= 2 ? static_cast<std::size_t>(4 * n - 5) : 0;
+    Result r;
+    r.x1.resize(capacity);
+    r.y1.resize(capacity);
+    r.x2.resize(capacity);
+    r.y2.resize(capacity);
+    r.count = voronoi(n, in.box[0], in.box[1], in.box[2], in.box[3], in.minDistance,
+                      in.xs.data(), in.ys.data(), r.x1.data(), r.y1.data(), r.x2.data(),
+                      r.y2.data());
+    const auto k = static_cast<std::size_t>(r.count);
+    r.x1.resize(k);
+    r.y1.resize(k);
+    r.x2.resize(k);
+    r.y2.resize(k);
+    return r;
+}
+
+// Input t of the 16: random sites of varied sizes, with lines, repeats and
+// non-finite values mixed into some of them.
+Input makeInput(int t) {
+    std::mt19937 rng(1000u + static_cast<uint32_t>(t));
+    std::uniform_real_distribution<float> coordinate(-100, 100);
+    Input in{{}, {}, {-110, 110, -110, 110}, t % 4 == 3 ? 2.0f : 0.0f};
+    const int n = 50 + 150 * t;
+    for (int i = 0; i < n; ++i) {
+        float x = coordinate(rng), y = coordinate(rng);
+        if (t % 5 == 1 && i % 3 == 0) x = 7;                 // a vertical line
+        if (t % 5 == 2 && i % 4 == 0 && i > 0) {             // repeats
+            x = in.xs[static_cast<std::size_t>(i - 1)];
+            y = in.ys[static_cast<std::size_t>(i - 1)];
+        }
+        if (t % 5 == 3 && i % 17 == 0) x = std::numeric_limits<float>::quiet_NaN();
+        in.xs.push_back(x);
+        in.ys.push_back(y);
+    }
+    return in;
+}
+
+TEST(Concurrency, SixteenThreadsGetTheBitsOfARunAlone) {
+    std::vector<Input> inputs;
+    std::vector<Result> alone;
+    for (int t = 0; t < THREADS; ++t) {
+        inputs.push_back(makeInput(t));
+        alone.push_back(run(inputs.back()));
+        ASSERT_GT(alone.back().count, 0) << "input " << t;
+    }
+
+    std::atomic<int> ready{0};
+    std::vector<int> mismatches(THREADS, 0);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < THREADS; ++t) {
+        threads.emplace_back([&, t] {
+            // Start together, so that the calls really overlap.
+            ready.fetch_add(1);
+            while (ready.load() < THREADS) std::this_thread::yield();
+            for (int round = 0; round < ROUNDS; ++round)
+                if (!(run(inputs[t]) == alone[t])) ++mismatches[t];
+        });
+    }
+    for (std::thread &th : threads) th.join();
+    for (int t = 0; t < THREADS; ++t)
+        EXPECT_EQ(mismatches[static_cast<std::size_t>(t)], 0)
+            << "input " << t << " (seed " << 1000 + t << ")";
+}
+
+}  // namespace
