@@ -124,9 +124,6 @@ public:
     HalfEdge *queueBuckets = nullptr;
     int32_t queueCount = 0;
     int32_t queueMinBucket = 0;
-    // Set once an event with a NaN eventY or vertex x has been queued: from
-    // then on a bucket may be out of order and is searched from its head only.
-    bool queueSawNan = false;
 
     // Clip rectangle.
     float borderMinX = 0;

@@ -33,10 +33,6 @@ struct HalfEdge {
     // The event-queue fields come first: an insertion walks a bucket
     // reading only these, one cache line per half-edge.
     HalfEdge *queueNext;  // next half-edge in the same queue bucket
-    // The half-edge (or bucket head) before this one in its bucket while it
-    // is queued, so that cancelling an event needs no walk along the bucket.
-    // In a bucket head: the bucket's last half-edge, null while it is empty.
-    HalfEdge *queuePrev;
     Site *vertex;  // the queued circle event's vertex, or null
     float eventY;
     int32_t hashRefCount;  // beach-line hash slots that point here
