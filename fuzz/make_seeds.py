@@ -99,8 +99,8 @@ def main():
     }
     out = pathlib.Path(__file__).resolve().parent / "corpus"
     out.mkdir(exist_ok=True)
-    for name, spec in cases.items():
-        sites, box = spec if isinstance(spec, tuple) else (spec, (-10, 10, -10, 10))
+    for name, entry in cases.items():
+        sites, box = entry if isinstance(entry, tuple) else (entry, (-10, 10, -10, 10))
         (out / name).write_bytes(Encoder().case(sites, box))
     (out / "negative_count").write_bytes(Encoder().case([], count=-7))
     (out / "most_negative_count").write_bytes(Encoder().case([], count=-2**31))

@@ -17,8 +17,20 @@ protected:
         g.bottomSite = &bottom;
         ASSERT_TRUE(g.beachInit());
     }
+    // The line after the site event of (3, 2): leftEnd, h1, h2, rightEnd.
+    void insertSiteAt3_2() {
+        e = g.bisectSites(&bottom, &s);
+        h1 = g.halfEdgeCreate(e, SIDE_LEFT);
+        g.beachInsertAfter(g.leftEnd, h1);
+        h2 = g.halfEdgeCreate(e, SIDE_RIGHT);
+        g.beachInsertAfter(h1, h2);
+    }
     Site bottom{0, 0, 0};
+    Site s{3, 2, 0};
     DiagramGenerator g;
+    Bisector *e = nullptr;
+    HalfEdge *h1 = nullptr;
+    HalfEdge *h2 = nullptr;
 };
 
 TEST_F(BeachTest, EmptyLineAnswersLeftEndAndRemembersInteriorStrips) {
@@ -44,12 +56,7 @@ TEST_F(BeachTest, SharedXUsesBucketZeroAndWritesNoSlot) {
 }
 
 TEST_F(BeachTest, UnlinkedHalfEdgeIsPurgedByTheNextLookAndRecycledLast) {
-    Site s{3, 2, 0};
-    Bisector *e = g.bisectSites(&bottom, &s);
-    HalfEdge *h1 = g.halfEdgeCreate(e, SIDE_LEFT);
-    g.beachInsertAfter(g.leftEnd, h1);
-    HalfEdge *h2 = g.halfEdgeCreate(e, SIDE_RIGHT);
-    g.beachInsertAfter(h1, h2);
+    insertSiteAt3_2();
 
     // Just above the new site its arc is narrow: (4.5, 2.01) lies on the
     // bottom site's arc right of h2, in strip 4.
@@ -71,12 +78,7 @@ TEST_F(BeachTest, UnlinkedHalfEdgeIsPurgedByTheNextLookAndRecycledLast) {
 }
 
 TEST_F(BeachTest, ProbeLooksAtTheLowerOfTwoEqualDistancesFirst) {
-    Site s{3, 2, 0};
-    Bisector *e = g.bisectSites(&bottom, &s);
-    HalfEdge *h1 = g.halfEdgeCreate(e, SIDE_LEFT);
-    g.beachInsertAfter(g.leftEnd, h1);
-    HalfEdge *h2 = g.halfEdgeCreate(e, SIDE_RIGHT);
-    g.beachInsertAfter(h1, h2);
+    insertSiteAt3_2();
     g.beachDelete(h2);
     // Slot 2 is empty; slot 1 holds a live half-edge and slot 3 an unlinked
     // one. Had the probe looked at slot 3, it would have purged it.

@@ -17,7 +17,7 @@ bool parseDistribution(std::string_view text, Distribution &distribution);
 
 // count sites in the square from (0, 0) to (1000, 1000). Clusters: up to 16
 // centres with the sites spread around each; grid: the first count cells
-// of a square grid, row by row (the seed is not used).
+// of a square grid, row by row (no seed is needed).
 Sites randomSites(std::int64_t count, std::uint64_t seed, Distribution distribution);
 
 }  // namespace vcli
