@@ -84,16 +84,16 @@ bool DiagramGenerator::isRightOf(const HalfEdge *he, const Site *p) const {
     if (equalOrNan(e->a, 1.0f)) {
         const float qy = p->y - u->y;
         const float qx = p->x - u->x;
-        bool fast = false;
+        bool decided = false;
         if ((!right && lessOrNan(e->b, 0.0f)) || (right && e->b >= 0.0f)) {
             above = lessEqualOrNan(double(qx) * e->b, qy);
-            fast = above;
+            decided = above;
         } else {
             above = double(p->y) * e->b + p->x > e->c;
             if (lessOrNan(e->b, 0.0f)) above = !above;
-            if (!above) fast = true;
+            if (!above) decided = true;
         }
-        if (!fast) {
+        if (!decided) {
             const float w = u->x - e->region[0]->x;
             above = double(w) * qy * (2.0 * qx / w + 1.0 + double(e->b) * e->b) >
                     double(e->b) * (double(qx) * qx - double(qy) * qy);
