@@ -1,0 +1,67 @@
+# The WebAssembly module behind bindings/js: the shared library's own
+# sources and core, linked as one standalone .wasm with no JavaScript
+# runtime, no filesystem and no stdio. It exports the library's function and
+# malloc/free for the wrapper's buffers (plus memory and the reactor's
+# _initialize); its memory grows up to the 4 GiB that 32-bit pointers reach.
+#
+# Same bits as every other build: contraction and fast-math are already off
+# project-wide, and the code is scalar, so that neither SIMD nor relaxed
+# SIMD (whose results the engine may choose) can appear.
+
+set(VORONOI_WASM_EXPORTS memory _initialize voronoi malloc free)
+
+get_target_property(interface_dir voronoi SOURCE_DIR)
+get_target_property(interface_sources voronoi SOURCES)
+set(wasm_sources "")
+foreach(source IN LISTS interface_sources)
+  if(NOT IS_ABSOLUTE "${source}")
+    set(source "${interface_dir}/${source}")
+  endif()
+  list(APPEND wasm_sources "${source}")
+endforeach()
+
+add_executable(voronoi_wasm ${wasm_sources})
+target_link_libraries(voronoi_wasm PRIVATE voronoi_core)
+target_compile_definitions(voronoi_wasm PRIVATE VORONOI_BUILDING_LIBRARY)
+set_target_properties(voronoi_wasm PROPERTIES OUTPUT_NAME voronoi-linked SUFFIX .wasm)
+target_link_options(voronoi_wasm PRIVATE
+  --no-entry
+  -sSTANDALONE_WASM=1
+  -sEXPORTED_FUNCTIONS=_voronoi,_malloc,_free
+  -sALLOW_MEMORY_GROWTH=1
+  -sMAXIMUM_MEMORY=4GB
+  # A failed allocation returns null, as the library expects of malloc.
+  -sABORTING_MALLOC=0
+  -sFILESYSTEM=0
+  -sSUPPORT_ERRNO=0)
+
+# emcc always adds its stack helpers to the exports; the wrapper needs
+# none of them, so they are dropped, and binaryen then removes the code that
+# only they reached (no other pass runs: the code stays as emcc made it).
+find_program(VORONOI_NODE NAMES node nodejs REQUIRED)
+find_program(VORONOI_WASM_OPT wasm-opt REQUIRED)
+set(module ${CMAKE_CURRENT_BINARY_DIR}/voronoi.wasm)
+set(keep_exports ${PROJECT_SOURCE_DIR}/cmake/wasm/keep-exports.mjs)
+add_custom_command(OUTPUT ${module}
+  COMMAND ${VORONOI_NODE} ${keep_exports} $<TARGET_FILE:voronoi_wasm> ${module}.exports
+          ${VORONOI_WASM_EXPORTS}
+  COMMAND ${VORONOI_WASM_OPT} --enable-mutable-globals --enable-bulk-memory
+          --enable-sign-ext --enable-nontrapping-float-to-int
+          --remove-unused-module-elements ${module}.exports -o ${module}
+  COMMAND ${CMAKE_COMMAND} -E copy ${module} ${PROJECT_SOURCE_DIR}/bindings/js/voronoi.wasm
+  DEPENDS voronoi_wasm ${keep_exports}
+  COMMENT "voronoi.wasm: keeping the exports ${VORONOI_WASM_EXPORTS}"
+  VERBATIM)
+add_custom_target(voronoi_wasm_module ALL DEPENDS ${module})
+
+enable_testing()
+add_test(NAME wasm.module_exports_and_instructions
+  COMMAND ${CMAKE_COMMAND} -DMODULE=${module}
+          "-DEXPORTS=${VORONOI_WASM_EXPORTS}"
+          -P ${PROJECT_SOURCE_DIR}/cmake/wasm/check_module.cmake)
+add_test(NAME wasm.golden_cases
+  COMMAND ${VORONOI_NODE} ${PROJECT_SOURCE_DIR}/tests/golden/check_wasm.mjs
+          --wasm ${module} ${PROJECT_SOURCE_DIR}/tests/golden/cases.txt)
+add_test(NAME wasm.js_package
+  COMMAND ${VORONOI_NODE} --test
+  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/bindings/js)
