@@ -62,6 +62,12 @@ add_test(NAME wasm.module_exports_and_instructions
 add_test(NAME wasm.golden_cases
   COMMAND ${VORONOI_NODE} ${PROJECT_SOURCE_DIR}/tests/golden/check_wasm.mjs
           --wasm ${module} ${PROJECT_SOURCE_DIR}/tests/golden/cases.txt)
-add_test(NAME wasm.js_package
-  COMMAND ${VORONOI_NODE} --test
+# The package's own tests, as `npm test` runs them.
+find_program(VORONOI_NPM npm)
+if(VORONOI_NPM)
+  set(package_tests ${VORONOI_NPM} test)
+else()
+  set(package_tests ${VORONOI_NODE} --test)
+endif()
+add_test(NAME wasm.js_package COMMAND ${package_tests}
   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/bindings/js)

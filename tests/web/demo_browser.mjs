@@ -9,7 +9,7 @@
 // that they show the diagram. Then measures (does not judge) the redraw
 // time at 10^4 and 10^5 sites and writes it to OUT/redraw.txt.
 import assert from 'node:assert/strict';
-import { createReadStream, mkdirSync, writeFileSync } from 'node:fs';
+import { createReadStream, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 
@@ -82,7 +82,7 @@ async function main() {
     await page.goto(`http://127.0.0.1:${server.address().port}/`);
     await page.evaluate('window.voronoiDemo.ready');
     const version = await page.evaluate("document.getElementById('version').textContent");
-    const pkg = (await import('../../bindings/js/package.json', { with: { type: 'json' } })).default;
+    const pkg = JSON.parse(readFileSync(new URL('../../bindings/js/package.json', import.meta.url), 'utf8'));
     assert.equal(version, pkg.version, 'the page shows the library version');
 
     const canvas = await page.evaluate("(() => { const r = document.getElementById('diagram').getBoundingClientRect(); const c = document.getElementById('diagram'); return { left: r.left + c.clientLeft, top: r.top + c.clientTop, width: c.clientWidth, height: c.clientHeight }; })()");
