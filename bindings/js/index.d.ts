@@ -2,7 +2,7 @@
 export type Points = Float32Array | Float64Array | ReadonlyArray<readonly [number, number]>;
 
 /** The clip rectangle: [xmin, ymin, xmax, ymax], xmin < xmax and ymin < ymax. */
-export type Box = readonly [number, number, number, number] | ArrayLike<number>;
+export type Box = readonly [xmin: number, ymin: number, xmax: number, ymax: number] | Float32Array | Float64Array;
 
 export interface Options {
   /**

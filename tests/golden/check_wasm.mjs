@@ -95,7 +95,7 @@ function makeSites(seed, kind, n) {
 
 // --- FNV-1a, 64 bit, in two 32-bit halves
 const isNanBits = (bits) => (bits & 0x7fffffff) >>> 0 > 0x7f800000;
-function hash(words, canonicalNan) {
+export function hash(words, canonicalNan) {
   let hi = 0xcbf29ce4;
   let lo = 0x84222325;
   for (let w of words) {

@@ -1,0 +1,25 @@
+// Compiled (never run) by types.test.js: what the declarations must accept
+// and refuse.
+import { init, MAX_SITES, segments, type Box, type Points } from '../index.js';
+
+await init();
+await init(new URL('file:///voronoi.wasm'));
+await init(new Uint8Array(0));
+const box: Box = [0, 0, 10, 10];
+const pairs: Points = [[1, 2], [3, 4]];
+const a: Float32Array = segments(pairs, box);
+const b: Float32Array = segments(new Float64Array(4), [0, 0, 1, 1], 0.5);
+const c: Float32Array = segments(new Float32Array(4), box, 0, { allowNonFinite: true });
+const n: number = MAX_SITES + a.length + b.length + c.length;
+
+// @ts-expect-error: the box is four numbers
+segments(pairs, [0, 0, 10]);
+// @ts-expect-error: pairs, not a flat array of numbers
+segments([1, 2, 3, 4], box);
+// @ts-expect-error: minDistance is a number
+segments(pairs, box, '1');
+// @ts-expect-error: allowNonFinite is a boolean
+segments(pairs, box, 0, { allowNonFinite: 1 });
+// @ts-expect-error: the result is float32
+const d: Float64Array = segments(pairs, box);
+export { n, d };
