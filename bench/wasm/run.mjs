@@ -109,7 +109,7 @@ const machine = {
   cores: cpus().length,
   memoryGiB: (totalmem() / 2 ** 30).toFixed(1),
   node: process.version,
-  emcc: (spawnSync('emcc', ['--version'], { encoding: 'utf8' }).stdout ?? '').split('\n')[0].replace(/ \(.*\)$/, '').replace(/^emcc \(Emscripten gcc\/clang-like replacement[^)]*\)/, 'emcc') || 'emcc unknown',
+  emcc: `emcc ${/\d+\.\d+\.\d+/.exec(spawnSync('emcc', ['--version'], { encoding: 'utf8' }).stdout ?? '')?.[0] ?? 'unknown'}`,
   commit: (spawnSync('git', ['rev-parse', '--short', 'HEAD'], { encoding: 'utf8' }).stdout ?? '').trim() || 'unknown',
   date: new Date().toISOString().replace(/:\d\d\.\d+Z$/, ' UTC').replace('T', ' '),
   d3: JSON.parse(readFileSync(new URL('./node_modules/d3-delaunay/package.json', import.meta.url), 'utf8')).version,
