@@ -54,7 +54,9 @@ bool DiagramGenerator::generate(const float *siteX, const float *siteY, int32_t 
         const float y = siteY[i];
         sites[i].x = x;
         sites[i].y = y;
-        sites[i].refCount = 0;
+        // The input index rides along through the sort (see
+        // topology_record.cpp); the counts start at 0 once it is read.
+        sites[i].refCount = i;
         if (lessOrNan(x, xMin))
             xMin = x;
         else if (x > xMax)
@@ -66,6 +68,8 @@ bool DiagramGenerator::generate(const float *siteX, const float *siteY, int32_t 
     }
 
     if (!sortSites()) return false;
+    if (recordTopology && !beginTopology()) return abandonRun();
+    for (int32_t i = 0; i < numSites; ++i) sites[i].refCount = 0;
     nextSiteIndex = 0;
     initGeometry();
 
@@ -76,7 +80,9 @@ bool DiagramGenerator::generate(const float *siteX, const float *siteY, int32_t 
     borderMinY = borderY1;
     borderMaxY = borderY2;
 
-    runSweep();
+    // A sweep that cannot set up its queue or beach line emits nothing; its
+    // topology record is dropped with it.
+    if (!runSweep()) releaseTopology();
     return true;
 }
 

@@ -5,6 +5,8 @@
 //   src/generator/diagram_generator.cpp construction, generate, site order
 //   src/generator/site_sort.cpp        the sort of the run's sites
 //   src/generator/output_list.cpp      the list of emitted segments
+//   src/generator/topology_record.cpp  which input sites each segment and
+//                                      bisector belongs to (graph library)
 //   src/sweep/geometry.cpp             bisectors, predicates, site references
 //   src/sweep/beach_line.cpp           the beach line and its hash
 //   src/sweep/event_queue.cpp          the bucketed circle-event queue
@@ -46,6 +48,15 @@ public:
     void resetSegmentIterator();
     bool nextSegment(float &x1, float &y1, float &x2, float &y2);
     void releaseSegments();
+
+    // Topology record for the graph library (topology_record.cpp); all of
+    // it is skipped unless recordTopology is set before generate().
+    bool beginTopology();
+    int32_t siteIndexOf(const Site *s) const;
+    void recordBisectorSites(const Bisector *e);
+    void recordSegmentSites(const Bisector *e);
+    void recordSiteEntry(const Site *s, const Site *entered);
+    void releaseTopology();
 
     // Pools, registry and allocation (node_pool.cpp).
     void poolInit(NodePool &pool, int32_t nodeSize);
@@ -141,6 +152,20 @@ public:
     OutputSegment *segmentListHead = nullptr;
     OutputSegment *segmentCursor = nullptr;
     float minSiteDistance = 0;
+
+    // Topology record. siteOrder maps a slot of the sorted site array to the
+    // input index and lives as long as the site array. The other three
+    // survive the run like the output list: segmentSites holds two input
+    // indices per emitted segment in emission order (oldest first),
+    // bisectorSites two per bisector made, firstCopy one per input site (the
+    // copy that entered the sweep; itself unless it repeats an earlier one).
+    bool recordTopology = false;
+    int32_t *siteOrder = nullptr;
+    int32_t *segmentSites = nullptr;
+    int32_t segmentSiteCount = 0;
+    int32_t *bisectorSites = nullptr;
+    int32_t bisectorSiteCount = 0;
+    int32_t *firstCopy = nullptr;
 
     // Allocation accounting. Every heap allocation of a run is numbered from
     // 1; tests make allocation number `failingAllocation` fail. Any failed

@@ -77,6 +77,8 @@ void DiagramGenerator::poolGive(void *node, NodePool &pool) {
 void DiagramGenerator::releaseRunMemory() {
     heapRelease(sites);
     sites = nullptr;
+    heapRelease(siteOrder);
+    siteOrder = nullptr;
     heapRelease(beachHash);
     beachHash = nullptr;
     heapRelease(queueBuckets);

@@ -34,6 +34,7 @@ void DiagramGenerator::releaseSegments() {
         segment = next;
     }
     segmentListHead = nullptr;
+    releaseTopology();
 }
 
 }  // namespace vor
