@@ -60,6 +60,9 @@ Kind classify(size_t size) {
     // The sort's scratch records, possibly with the radix sort's counters.
     if (size > tracker.n * sizeof(vor::Site) && size <= tracker.n * sizeof(vor::Site) + 65536)
         return SORT_SCRATCH;
+    if (size == 2 * q * sizeof(vor::HashSlot)) return HASH;
+    for (size_t entries = 4 * q; entries <= size / sizeof(vor::QueueEntry); entries *= 2)
+        if (size == entries * sizeof(vor::QueueEntry)) return BUCKETS;
     if (size == q * sizeof(vor::Site)) return VERTICES;
     if (size == q * sizeof(vor::HalfEdge)) return HALF_EDGES;
     if (size == q * sizeof(vor::Bisector)) return BISECTORS;
@@ -67,10 +70,7 @@ Kind classify(size_t size) {
     if (size > sizeof(vor::OutputBlock) && (size - sizeof(vor::OutputBlock)) % perSegment == 0 &&
         (size - sizeof(vor::OutputBlock)) / perSegment <= 8192)
         return OUTPUT;
-    if (size == 2 * q * sizeof(vor::HashSlot)) return HASH;
     if (size == 4 * q * sizeof(vor::HalfEdge)) return BUCKETS;
-    for (size_t entries = 4 * q; entries <= size / sizeof(vor::QueueEntry); entries *= 2)
-        if (size == entries * sizeof(vor::QueueEntry)) return BUCKETS;
     if (size == sizeof(vor::ChunkRecord)) return CHUNK_RECORDS;
     return OTHER;
 }

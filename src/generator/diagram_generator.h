@@ -153,7 +153,7 @@ public:
 
     NodePool bisectorPool{};
 
-    // Event queue: a binary heap in (eventY, x, latest first) order, or,
+    // Event queue: a four-way heap in (eventY, x, latest first) order, or,
     // once a NaN priority is queued, the bucket lists (event_queue.cpp).
     QueueEntry *queueHeap = nullptr;
     int32_t queueHeapCapacity = 0;

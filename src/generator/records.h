@@ -58,12 +58,12 @@ struct HashSlot {
     uint64_t stamp;
 };
 
-// One queued circle event in the heap: its priority, copied from the
-// half-edge so that sifting reads only the heap array. `order` counts
-// insertions; among equal priorities the later insertion comes first.
+// One queued circle event in the heap: its priority (eventY, then vertex
+// x) as one order-preserving integer, so that sifting reads only the heap
+// array. `order` counts insertions; among equal priorities the later
+// insertion comes first.
 struct QueueEntry {
-    float eventY;
-    float x;
+    uint64_t key;
     uint64_t order;
     HalfEdge *halfEdge;
 };

@@ -1,7 +1,7 @@
 // The circle-event queue, in the order (eventY, then vertex x, then the
 // event queued last first).
 //
-// Normally a binary heap of entries that carry their priority, with each
+// Normally a four-way heap of entries that carry their priority, with each
 // half-edge knowing its entry's position: insertion, cancellation and
 // extraction cost O(log q) for q queued events, whatever the events'
 // distribution. Without NaNs that order is a strict total order, and it is
@@ -24,12 +24,18 @@ namespace vor {
 
 namespace {
 
-// Heap order. Only NaN-free entries ever reach the heap, so the language's
-// comparisons are the library's here.
+// A four-way heap: half the depth of a binary one, and the four children of
+// a node share a cache line or two.
+constexpr int32_t HEAP_ARITY = 4;
+
+// Heap order. Only NaN-free priorities ever reach the heap, and for them
+// the key order is the order of (eventY, x).
 inline bool precedes(const QueueEntry &a, const QueueEntry &b) {
-    if (a.eventY != b.eventY) return a.eventY < b.eventY;
-    if (a.x != b.x) return a.x < b.x;
-    return a.order > b.order;
+    return a.key < b.key || (a.key == b.key && a.order > b.order);
+}
+
+inline uint64_t priorityKey(float eventY, float x) {
+    return (uint64_t(orderKey(eventY)) << 32) | orderKey(x);
 }
 
 }  // namespace
@@ -66,7 +72,7 @@ bool DiagramGenerator::heapGrow() {
 
 void DiagramGenerator::heapSiftUp(int32_t index, QueueEntry entry) {
     while (index > 0) {
-        const int32_t parent = (index - 1) / 2;
+        const int32_t parent = (index - 1) / HEAP_ARITY;
         if (!precedes(entry, queueHeap[parent])) break;
         queueHeap[index] = queueHeap[parent];
         queueHeap[index].halfEdge->heapIndex = index;
@@ -78,9 +84,12 @@ void DiagramGenerator::heapSiftUp(int32_t index, QueueEntry entry) {
 
 void DiagramGenerator::heapSiftDown(int32_t index, QueueEntry entry) {
     for (;;) {
-        int32_t child = 2 * index + 1;
-        if (child >= queueCount) break;
-        if (child + 1 < queueCount && precedes(queueHeap[child + 1], queueHeap[child])) ++child;
+        const int32_t first = HEAP_ARITY * index + 1;
+        if (first >= queueCount) break;
+        const int32_t end = queueCount - first < HEAP_ARITY ? queueCount : first + HEAP_ARITY;
+        int32_t child = first;
+        for (int32_t c = first + 1; c < end; ++c)
+            if (precedes(queueHeap[c], queueHeap[child])) child = c;
         if (!precedes(queueHeap[child], entry)) break;
         queueHeap[index] = queueHeap[child];
         queueHeap[index].halfEdge->heapIndex = index;
@@ -95,7 +104,7 @@ void DiagramGenerator::heapRemoveAt(int32_t index) {
     --queueCount;
     if (index == queueCount) return;
     const QueueEntry last = queueHeap[queueCount];
-    if (index > 0 && precedes(last, queueHeap[(index - 1) / 2]))
+    if (index > 0 && precedes(last, queueHeap[(index - 1) / HEAP_ARITY]))
         heapSiftUp(index, last);
     else
         heapSiftDown(index, last);
@@ -169,7 +178,7 @@ void DiagramGenerator::queueInsert(HalfEdge *h, Site *v, float d) {
     if (queueInBuckets) {
         bucketInsert(h);
     } else {
-        heapSiftUp(queueCount, QueueEntry{h->eventY, v->x, queueOrder++, h});
+        heapSiftUp(queueCount, QueueEntry{priorityKey(h->eventY, v->x), queueOrder++, h});
     }
     ++queueCount;
 }
@@ -189,7 +198,10 @@ void DiagramGenerator::queueRemove(HalfEdge *h) {
 bool DiagramGenerator::queueEmpty() const { return queueCount == 0; }
 
 QueuePoint DiagramGenerator::queueMinPoint() {
-    if (!queueInBuckets) return {queueHeap[0].x, queueHeap[0].eventY};
+    if (!queueInBuckets) {
+        const HalfEdge *first = queueHeap[0].halfEdge;
+        return {first->vertex->x, first->eventY};
+    }
     while (queueBuckets[queueMinBucket].queueNext == nullptr) ++queueMinBucket;
     const HalfEdge *first = queueBuckets[queueMinBucket].queueNext;
     return {first->vertex->x, first->eventY};
