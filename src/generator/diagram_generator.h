@@ -84,11 +84,13 @@ public:
     HalfEdge *beachHashGet(int32_t b);
     HalfEdge *beachLeftBound(const Site *p);
     HalfEdge *beachWalk(HalfEdge *start, const Site *p);
+    HalfEdge *finishWalk(HalfEdge *he, const Site *p, bool rightward);
     void beachDelete(HalfEdge *he);
 
     // Search tree over the beach line (beach_tree.cpp).
     void treeBuild();
     HalfEdge *treeLeftBound(const Site *p) const;
+    bool treeBefore(const HalfEdge *a, const HalfEdge *b) const;
     void treeInsertAfter(HalfEdge *lb, HalfEdge *he);
     void treeRemove(HalfEdge *he);
     void treeRotateUp(HalfEdge *he);

@@ -29,6 +29,7 @@ constexpr int64_t WALK_ALLOWANCE = 64;
 constexpr int64_t NONFINITE_WALK_BUDGET_START = int64_t(1) << 22;
 constexpr int64_t NONFINITE_WALK_ALLOWANCE = 256;
 constexpr int64_t WALK_LIMIT = 64;
+constexpr int64_t WALK_CHECK = 48;
 }  // namespace
 
 bool DiagramGenerator::beachInit() {
@@ -97,11 +98,13 @@ HalfEdge *DiagramGenerator::beachHashGet(int32_t b) {
     return nullptr;
 }
 
-HalfEdge *DiagramGenerator::beachWalk(HalfEdge *he, const Site *p) {
+HalfEdge *DiagramGenerator::beachWalk(HalfEdge *start, const Site *p) {
     walkBudget += sitesFinite ? WALK_ALLOWANCE : NONFINITE_WALK_ALLOWANCE;
     const int64_t limit = treeActive ? WALK_LIMIT : walkBudget;
     int64_t steps = 0;
-    if (he == leftEnd || (he != rightEnd && isRightOf(he, p))) {
+    HalfEdge *he = start;
+    const bool rightward = he == leftEnd || (he != rightEnd && isRightOf(he, p));
+    if (rightward) {
         do {
             he = he->right;
             if (++steps > limit) break;
@@ -116,7 +119,41 @@ HalfEdge *DiagramGenerator::beachWalk(HalfEdge *he, const Site *p) {
     if (!treeActive) walkBudget -= steps;
     if (steps <= limit) return he;
     if (!treeActive) treeBuild();
-    return treeLeftBound(p);
+
+    // The tree finds where the right-of answer changes. The walk stops at
+    // the first change after its start; rounding can make the answer change
+    // more than once where the line's arcs crowd together. So the stretch
+    // of the line that the walk would have crossed just before the tree's
+    // answer is checked: if the answer changes there too, the walk is
+    // finished the long way, exactly as it would have gone.
+    HalfEdge *found = treeLeftBound(p);
+    if (rightward) {
+        // Everything after the walk's last step up to `found` must be right
+        // of p; `he` is the last half-edge the walk found right of p.
+        if (found == he) return found;
+        if (!treeBefore(he, found)) return finishWalk(he, p, true);
+        HalfEdge *x = found;
+        for (int64_t i = 0; i < WALK_CHECK && x != he; ++i, x = x->left)
+            if (!isRightOf(x, p)) return finishWalk(he, p, true);
+    } else {
+        // Everything after `found` up to `he`, where the walk was about to
+        // look next, must be left of p.
+        if (found == he) return found;
+        if (!treeBefore(found, he)) return finishWalk(he, p, false);
+        HalfEdge *x = found->right;
+        for (int64_t i = 0; i < WALK_CHECK && x != he->right; ++i, x = x->right)
+            if (isRightOf(x, p)) return finishWalk(he, p, false);
+    }
+    return found;
+}
+
+HalfEdge *DiagramGenerator::finishWalk(HalfEdge *he, const Site *p, bool rightward) {
+    if (rightward) {
+        while (he != rightEnd && isRightOf(he, p)) he = he->right;
+        return he->left;
+    }
+    while (he != leftEnd && !isRightOf(he, p)) he = he->left;
+    return he;
 }
 
 HalfEdge *DiagramGenerator::beachLeftBound(const Site *p) {

@@ -48,6 +48,25 @@ HalfEdge *DiagramGenerator::treeLeftBound(const Site *p) const {
     return result;
 }
 
+bool DiagramGenerator::treeBefore(const HalfEdge *a, const HalfEdge *b) const {
+    if (a == b) return false;
+    if (a == leftEnd || b == rightEnd) return true;
+    if (a == rightEnd || b == leftEnd) return false;
+    int32_t depthA = 0, depthB = 0;
+    for (const HalfEdge *x = a->treeParent; x != nullptr; x = x->treeParent) ++depthA;
+    for (const HalfEdge *x = b->treeParent; x != nullptr; x = x->treeParent) ++depthB;
+    const HalfEdge *upA = a, *upB = b, *childA = nullptr, *childB = nullptr;
+    for (; depthA > depthB; --depthA) childA = upA, upA = upA->treeParent;
+    for (; depthB > depthA; --depthB) childB = upB, upB = upB->treeParent;
+    if (upA == b) return childA == b->treeChild[0];  // a lies below b
+    if (upB == a) return childB == a->treeChild[1];  // b lies below a
+    while (upA != upB) {
+        childA = upA, upA = upA->treeParent;
+        childB = upB, upB = upB->treeParent;
+    }
+    return childA == upA->treeChild[0];
+}
+
 void DiagramGenerator::treeRotateUp(HalfEdge *he) {
     HalfEdge *parent = he->treeParent;
     HalfEdge *grand = parent->treeParent;
