@@ -84,11 +84,17 @@ std::vector<Input> representativeInputs() {
     return inputs;
 }
 
-TEST(AllocationFailure, EveryFailingAllocationGivesAnEmptyRunAndNoLeak) {
+// With the topology record on (as the graph library runs), its arrays are
+// allocation points too and must be gone after a failure.
+class AllocationFailure : public ::testing::TestWithParam<bool> {};
+
+TEST_P(AllocationFailure, EveryFailingAllocationGivesAnEmptyRunAndNoLeak) {
+    const bool topology = GetParam();
     int64_t pointsTried = 0;
     for (const Input &in : representativeInputs()) {
         SCOPED_TRACE(in.name);
         DiagramGenerator reference;
+        reference.recordTopology = topology;
         ASSERT_TRUE(run(reference, in));
         ASSERT_FALSE(reference.allocationFailed);
         const int32_t allocations = reference.allocationCount;
@@ -97,10 +103,14 @@ TEST(AllocationFailure, EveryFailingAllocationGivesAnEmptyRunAndNoLeak) {
         for (int32_t k = 1; k <= allocations; ++k) {
             SCOPED_TRACE(::testing::Message() << "allocation " << k << " of " << allocations);
             DiagramGenerator g;
+            g.recordTopology = topology;
             g.failAllocationNumber(k);
             run(g, in);
             EXPECT_TRUE(g.allocationFailed);
-            EXPECT_EQ(g.segmentListHead, nullptr);
+            EXPECT_EQ(g.outputBlock, nullptr);
+            EXPECT_EQ(g.segmentSites, nullptr);
+            EXPECT_EQ(g.bisectorSites, nullptr);
+            EXPECT_EQ(g.firstCopy, nullptr);
             // The generator recovers: the next run on it is the full diagram.
             // A full run per point is too slow for the large input, which
             // checks every sixteenth point and the last.
@@ -117,6 +127,9 @@ TEST(AllocationFailure, EveryFailingAllocationGivesAnEmptyRunAndNoLeak) {
     }
     std::printf("allocation points tried: %lld\n", static_cast<long long>(pointsTried));
 }
+
+INSTANTIATE_TEST_SUITE_P(Topology, AllocationFailure, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "recorded" : "plain"; });
 
 }  // namespace
 }  // namespace vor

@@ -89,14 +89,13 @@ TEST_F(QueueTest, NanPriorityGoesToBucketZeroAndStopsByX) {
 TEST_F(QueueTest, RemoveCancelsAndReleasesTheVertex) {
     HalfEdge *none = g.halfEdgeCreate(nullptr, SIDE_LEFT);
     g.queueRemove(none);  // no event: nothing changes
-    EXPECT_EQ(g.queueCount, 0);
+    EXPECT_TRUE(g.queueEmpty());
 
     HalfEdge *h = queue(1, 8, 1);
     Site *v = h->vertex;
     g.addRef(v);  // keep the vertex out of the pool to watch its count
     const int32_t minBucket = g.queueMinBucket;
     g.queueRemove(h);
-    EXPECT_EQ(g.queueCount, 0);
     EXPECT_TRUE(g.queueEmpty());
     EXPECT_EQ(h->vertex, nullptr);
     EXPECT_EQ(v->refCount, 1);

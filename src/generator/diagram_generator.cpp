@@ -49,12 +49,16 @@ bool DiagramGenerator::generate(const float *siteX, const float *siteY, int32_t 
         xMin = xMax = siteX[0];
         yMin = yMax = siteY[0];
     }
+    bool finite = true;
     for (int32_t i = 0; i < numSites; ++i) {
         const float x = siteX[i];
         const float y = siteY[i];
+        finite = finite && std::isfinite(x) && std::isfinite(y);
         sites[i].x = x;
         sites[i].y = y;
-        sites[i].refCount = 0;
+        // The input index rides along through the sort (see
+        // topology_record.cpp); the counts start at 0 once it is read.
+        sites[i].refCount = i;
         if (lessOrNan(x, xMin))
             xMin = x;
         else if (x > xMax)
@@ -65,7 +69,10 @@ bool DiagramGenerator::generate(const float *siteX, const float *siteY, int32_t 
             yMax = y;
     }
 
+    sitesFinite = finite;
     if (!sortSites()) return false;
+    if (recordTopology && !beginTopology()) return abandonRun();
+    for (int32_t i = 0; i < numSites; ++i) sites[i].refCount = 0;
     nextSiteIndex = 0;
     initGeometry();
 
@@ -76,7 +83,9 @@ bool DiagramGenerator::generate(const float *siteX, const float *siteY, int32_t 
     borderMinY = borderY1;
     borderMaxY = borderY2;
 
-    runSweep();
+    // A sweep that cannot set up its queue or beach line emits nothing; its
+    // topology record is dropped with it.
+    if (!runSweep()) releaseTopology();
     return true;
 }
 

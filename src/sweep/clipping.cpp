@@ -99,6 +99,7 @@ void DiagramGenerator::clipBisector(const Bisector *e) {
         }
     }
     emitSegment(x1, y1, x2, y2);
+    if (recordTopology) recordSegmentSites(e);
 }
 
 }  // namespace vor

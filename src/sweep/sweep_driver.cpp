@@ -40,6 +40,8 @@ bool DiagramGenerator::runSweep() {
     // value: its record may be recycled as a vertex later in the run.
     float lastX = bottomSite != nullptr ? bottomSite->x : 0.0f;
     float lastY = bottomSite != nullptr ? bottomSite->y : 0.0f;
+    const Site *lastEntered = bottomSite;
+    if (recordTopology && bottomSite != nullptr) recordSiteEntry(bottomSite, bottomSite);
 
     for (;;) {
         if (allocationFailed) return abandonRun();
@@ -56,9 +58,13 @@ bool DiagramGenerator::runSweep() {
             // adjacent) would add a NaN bisector whose NaN circle events
             // hold back every later event; the repeat adds no edge, so it
             // is left out.
-            if (s->x == lastX && s->y == lastY) continue;
+            if (s->x == lastX && s->y == lastY) {
+                if (recordTopology) recordSiteEntry(s, lastEntered);
+                continue;
+            }
             lastX = s->x;
             lastY = s->y;
+            lastEntered = s;
             HalfEdge *lb = beachLeftBound(s);
             HalfEdge *rb = rightNeighbour(lb);
             Site *bot = rightRegion(lb);
