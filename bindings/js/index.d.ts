@@ -1,5 +1,5 @@
 /** Sites: a flat array of x, y pairs, or an array of [x, y] pairs. */
-export type Points = Float32Array | Float64Array | ReadonlyArray<readonly [number, number]>;
+export type Points = Float32Array | Float64Array | ReadonlyArray<readonly [x: number, y: number] | ArrayLike<number>>;
 
 /** The clip rectangle: [xmin, ymin, xmax, ymax], xmin < xmax and ymin < ymax. */
 export type Box = readonly [xmin: number, ymin: number, xmax: number, ymax: number] | Float32Array | Float64Array;
@@ -17,7 +17,8 @@ export const MAX_SITES: number;
 
 /**
  * Loads the WebAssembly module; every other function may be called once
- * the promise resolves. By default the voronoi.wasm of this package.
+ * the promise resolves. By default the voronoi.wasm of this package. The
+ * module is loaded once: later calls resolve with it, whatever their source.
  */
 export function init(
   source?: string | URL | Response | PromiseLike<Response> | BufferSource | WebAssembly.Module,

@@ -44,13 +44,24 @@ async function instantiate(source) {
   return (await WebAssembly.instantiate(source, imports)).instance;
 }
 
-export async function load(source) {
-  if (instance === null) {
-    const created = await instantiate(source);
-    created.exports._initialize();
-    instance = created;
+let loading = null;
+
+// Loads the module once: concurrent and later calls share the first load
+// (their source is ignored); a failed load may be retried.
+export function load(source) {
+  if (loading === null) {
+    loading = instantiate(source).then(
+      (created) => {
+        created.exports._initialize();
+        instance = created;
+        return created;
+      },
+      (error) => {
+        loading = null;
+        throw error;
+      });
   }
-  return instance;
+  return loading;
 }
 
 export function loaded() {

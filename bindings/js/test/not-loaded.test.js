@@ -12,9 +12,13 @@ test('calls before init() say what to do; init() is idempotent', async () => {
   assert.equal(segments([[0, 0], [1, 1]], [0, 0, 2, 2]).length % 4, 0);
 });
 
-test('init() reports a missing module file', async () => {
-  // Fresh module instance: the first init() above already succeeded, so a
-  // missing file is loaded through a new import of the loader.
-  const { load } = await import('../lib/module.js?missing');
+test('a failed load reports its cause and may be retried', async () => {
+  // A fresh copy of the loader: the one above has loaded already.
+  const { load, loaded } = await import('../lib/module.js?missing');
   await assert.rejects(load('/nonexistent/voronoi.wasm'), /ENOENT/);
+  await assert.rejects(load(new Uint8Array([0, 97, 115, 109, 1, 0, 0])), WebAssembly.CompileError);
+  assert.throws(() => loaded(), /await init\(\) first/);
+  const [first, second] = await Promise.all([load(), load()]);
+  assert.equal(first, second);
+  assert.equal(typeof loaded().voronoi, 'function');
 });

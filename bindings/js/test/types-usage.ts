@@ -7,6 +7,8 @@ await init(new URL('file:///voronoi.wasm'));
 await init(new Uint8Array(0));
 const box: Box = [0, 0, 10, 10];
 const pairs: Points = [[1, 2], [3, 4]];
+const lists: number[][] = [[1, 2], [3, 4]];
+segments(lists, box);
 const a: Float32Array = segments(pairs, box);
 const b: Float32Array = segments(new Float64Array(4), [0, 0, 1, 1], 0.5);
 const c: Float32Array = segments(new Float32Array(4), box, 0, { allowNonFinite: true });
