@@ -26,10 +26,10 @@ function table(rows) {
 }
 
 function plot(rows) {
-  const width = 720;
+  const width = 760;
   const height = 440;
   const left = 70;
-  const right = 200;
+  const right = 230;
   const top = 30;
   const bottom = 50;
   const ns = [...new Set(rows.map((r) => r.n))].sort((a, b) => a - b);

@@ -204,6 +204,22 @@ window.voronoiDemo = {
     }
     return { sites: state.count, segments: state.segmentsDrawn, callMs: median(call), drawMs: median(drawing), totalMs: median(total) };
   },
+  // The median time between frames when every frame redraws, as in a drag.
+  measureFrames(frames) {
+    return new Promise((resolve) => {
+      const stamps = [];
+      const frame = (now) => {
+        stamps.push(now);
+        if (stamps.length > frames) {
+          resolve(median(stamps.slice(1).map((t, i) => t - stamps[i])));
+          return;
+        }
+        redraw();
+        requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+    });
+  },
 };
 
 async function start() {

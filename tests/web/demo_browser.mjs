@@ -7,7 +7,9 @@
 // exactly those sites and draws as many segments as the package computes
 // for them under node, with the same bits. Takes screenshots and checks
 // that they show the diagram. Then measures (does not judge) the redraw
-// time at 10^4 and 10^5 sites and writes it to OUT/redraw.txt.
+// time at 10^4 and 10^5 sites, once up to a pixel read back from the canvas
+// and once as the time between frames that each redraw, and writes it to
+// OUT/redraw.txt.
 import assert from 'node:assert/strict';
 import { createReadStream, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
@@ -146,8 +148,10 @@ async function main() {
         const k = (await page.evaluate('window.voronoiDemo.segmentsDrawn()'));
         assert.equal(k, segments(pageSites, BOX).length / 4, `${kind} ${label}: segments drawn`);
         const m = await page.evaluate(`window.voronoiDemo.measureRedraw(${repeats})`);
+        const frameMs = await page.evaluate(`window.voronoiDemo.measureFrames(${repeats})`);
         report.push(`redraw at ${label} ${kind} sites (${m.segments} segments), median of ${repeats}: ` +
-          `${m.totalMs.toFixed(1)} ms (library call ${m.callMs.toFixed(1)} ms, drawing ${m.drawMs.toFixed(1)} ms)`);
+          `${m.totalMs.toFixed(1)} ms painted (library call ${m.callMs.toFixed(1)} ms, drawing calls ${m.drawMs.toFixed(1)} ms); ` +
+          `${frameMs.toFixed(1)} ms between frames that each redraw`);
         if (count === 10000 && kind === 'uniform') writeFileSync(join(options.out, 'demo-10k.png'), await page.screenshot(clip));
       }
     }
