@@ -227,10 +227,12 @@ function compare(c, bits, anyNan, state) {
   return undefined;
 }
 
-// The package's segments() on the case, where its box order applies.
-function compareWithPackage(c, bits) {
+// The package's segments() on the case, where its box order applies
+// (state.viaPackage is set then).
+function compareWithPackage(c, bits, state) {
   const [x1, x2, y1, y2] = c.box.map(floatOfBits);
   if (!(x1 < x2 && y1 < y2)) return undefined;
+  state.viaPackage = true;
   const points = new Float32Array(2 * c.n);
   const pointBits = new Uint32Array(points.buffer);
   for (let i = 0; i < c.n; ++i) {
@@ -272,13 +274,11 @@ async function main() {
   let viaPackage = 0;
   try {
     for (const c of readCases(readFileSync(files[0], 'utf8'))) {
-      const state = { nanOnly: false };
+      const state = { nanOnly: false, viaPackage: false };
       const run = runRaw(exports, c);
       let problem = run.error ?? compare(c, run.bits, anyNan, state);
-      if (problem === undefined) {
-        problem = compareWithPackage(c, run.bits);
-        if (c.box[0] !== c.box[1]) viaPackage += 1;
-      }
+      if (problem === undefined) problem = compareWithPackage(c, run.bits, state);
+      if (state.viaPackage) viaPackage += 1;
       if (problem === undefined) {
         passed += 1;
         if (state.nanOnly) nanOnlyCases += 1;
@@ -295,6 +295,7 @@ async function main() {
   if (nanOnlyCases > 0) {
     console.log(`golden: ${nanOnlyCases} cases differ from the reference only in the sign or payload of NaN outputs`);
   }
+  console.log(`golden: ${viaPackage} cases also through the package's segments()`);
   console.log(`golden (wasm): ${passed} passed, ${failed} failed`);
   return failed === 0 && passed > 0 ? 0 : 1;
 }
