@@ -21,7 +21,8 @@ async function readFile(pathOrUrl) {
 async function instantiate(source) {
   if (source === undefined) source = new URL('../voronoi.wasm', import.meta.url);
   if (typeof source === 'string') {
-    if (isNode() && !/^[a-z][a-z0-9+.-]*:/i.test(source)) source = await readFile(source);
+    // A path unless it starts with a URL scheme (C:\ is a drive, not one).
+    if (isNode() && !/^[a-z][a-z0-9+.-]+:/i.test(source)) source = await readFile(source);
     else source = new URL(source, globalThis.location?.href);
   }
   if (source instanceof WebAssembly.Module) return WebAssembly.instantiate(source, imports);
@@ -36,7 +37,7 @@ async function instantiate(source) {
   if (typeof Response !== 'undefined' && source instanceof Response) {
     if (!source.ok) throw new Error(`cannot load voronoi.wasm: HTTP ${source.status} for ${source.url}`);
     if (typeof WebAssembly.instantiateStreaming === 'function' &&
-        source.headers.get('Content-Type') === 'application/wasm') {
+        (source.headers.get('Content-Type') ?? '').startsWith('application/wasm')) {
       return (await WebAssembly.instantiateStreaming(source, imports)).instance;
     }
     source = await source.arrayBuffer();
