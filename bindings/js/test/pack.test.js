@@ -8,7 +8,7 @@ test('npm pack ships the module, the wrapper and its types, and nothing else', (
   const out = execFileSync('npm', ['pack', '--dry-run', '--json', '--ignore-scripts'], { cwd: dir, encoding: 'utf8' });
   const [info] = JSON.parse(out);
   const files = info.files.map((f) => f.path).sort();
-  assert.deepEqual(files, ['README.md', 'index.d.ts', 'index.js', 'lib/checks.js', 'lib/module.js', 'package.json', 'voronoi.wasm']);
+  assert.deepEqual(files, ['README.md', 'index.d.ts', 'index.js', 'lib/checks.js', 'lib/module.js', 'package.json', 'ready.d.ts', 'ready.js', 'voronoi.wasm']);
   const wasm = info.files.find((f) => f.path === 'voronoi.wasm');
   assert.ok(wasm.size > 1000, `voronoi.wasm has ${wasm.size} bytes`);
 });

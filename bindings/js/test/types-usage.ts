@@ -1,6 +1,7 @@
 // Compiled (never run) by types.test.js: what the declarations must accept
 // and refuse.
 import { init, MAX_SITES, segments, type Box, type Points } from '../index.js';
+import { segments as loadedSegments } from 'voronoi/ready';
 
 await init();
 await init(new URL('file:///voronoi.wasm'));
@@ -12,7 +13,7 @@ segments(lists, box);
 const a: Float32Array = segments(pairs, box);
 const b: Float32Array = segments(new Float64Array(4), [0, 0, 1, 1], 0.5);
 const c: Float32Array = segments(new Float32Array(4), box, 0, { allowNonFinite: true });
-const n: number = MAX_SITES + a.length + b.length + c.length;
+const n: number = MAX_SITES + a.length + b.length + c.length + loadedSegments(pairs, box).length;
 
 // @ts-expect-error: the box is four numbers
 segments(pairs, [0, 0, 10]);
