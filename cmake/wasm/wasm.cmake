@@ -59,6 +59,26 @@ add_test(NAME wasm.module_exports_and_instructions
   COMMAND ${CMAKE_COMMAND} -DMODULE=${module}
           "-DEXPORTS=${VORONOI_WASM_EXPORTS}"
           -P ${PROJECT_SOURCE_DIR}/cmake/wasm/check_module.cmake)
+
+# The check itself: a module like ours but vectorised must be refused.
+add_executable(wasm_simd_probe ${PROJECT_SOURCE_DIR}/cmake/wasm/simd_probe.c)
+target_compile_options(wasm_simd_probe PRIVATE -msimd128)
+set_target_properties(wasm_simd_probe PROPERTIES SUFFIX .wasm EXCLUDE_FROM_ALL OFF)
+get_target_property(module_link_options voronoi_wasm LINK_OPTIONS)
+target_link_options(wasm_simd_probe PRIVATE ${module_link_options})
+set(probe ${CMAKE_CURRENT_BINARY_DIR}/simd_probe.wasm)
+add_custom_command(OUTPUT ${probe}
+  COMMAND ${VORONOI_NODE} ${keep_exports} $<TARGET_FILE:wasm_simd_probe> ${probe}
+          ${VORONOI_WASM_EXPORTS}
+  DEPENDS wasm_simd_probe ${keep_exports}
+  VERBATIM)
+add_custom_target(wasm_simd_probe_module ALL DEPENDS ${probe})
+add_test(NAME wasm.module_check_refuses_simd
+  COMMAND ${CMAKE_COMMAND} -DMODULE=${probe}
+          "-DEXPORTS=${VORONOI_WASM_EXPORTS}"
+          -P ${PROJECT_SOURCE_DIR}/cmake/wasm/check_module.cmake)
+set_tests_properties(wasm.module_check_refuses_simd PROPERTIES
+  PASS_REGULAR_EXPRESSION "SIMD or fused instructions in .*(f32x4|v128)")
 add_test(NAME wasm.golden_cases
   COMMAND ${VORONOI_NODE} ${PROJECT_SOURCE_DIR}/tests/golden/check_wasm.mjs
           --wasm ${module} ${PROJECT_SOURCE_DIR}/tests/golden/cases.txt)
