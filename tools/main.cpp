@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "default_box.h"
+#include "voronoi.h"
 #include "options.h"
 #include "random_sites.h"
 #include "run_diagram.h"
@@ -118,6 +119,10 @@ int main(int argc, char **argv) {
         }
         if (parsed.options.help) {
             std::cout << vcli::usageText();
+            return 0;
+        }
+        if (parsed.options.version) {
+            std::cout << "voronoi-cli " VORONOI_VERSION_STRING "\n";
             return 0;
         }
         return run(parsed.options);

@@ -21,6 +21,7 @@ const char *usageText() {
            "  --dedupe               drop zero-length and repeated segments\n"
            "  --stats                print sites, segments and time to standard error\n"
            "  -h, --help             show this help\n"
+           "  --version              show the version and exit\n"
            "\n"
            "Exit status: 0 on success, 2 on bad input or arguments, 1 on other failures.\n";
 }
@@ -85,6 +86,8 @@ bool parseBox(Cursor &cursor, Box &box) {
 bool parseOne(Cursor &cursor, const std::string &arg, Options &o) {
     if (arg == "-h" || arg == "--help") {
         o.help = true;
+    } else if (arg == "--version") {
+        o.version = true;
     } else if (arg == "--random") {
         std::uint64_t n = 0;
         if (!cursor.count(arg, n)) return false;

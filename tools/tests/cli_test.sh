@@ -2,10 +2,11 @@
 # Runs voronoi-cli as a user would: good input gives the expected CSV and
 # pictures, bad input a message naming line and column and exit status 2,
 # and nothing crashes (status above 2, or a signal, fails).
-# usage: cli_test.sh VORONOI_CLI DATA_DIR
+# usage: cli_test.sh VORONOI_CLI DATA_DIR VERSION
 set -uo pipefail
 cli=$1
 data=$2
+version=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -45,6 +46,8 @@ expect 0 "" "@$data/three.txt" -
 [ "$(wc -l <"$work/out")" -eq 3 ] || fail "three sites from standard input: $(cat "$work/out")"
 expect 0 "" "" --help
 grep -q 'usage: voronoi-cli' "$work/out" || fail "--help prints no usage"
+expect 0 "" "" --version
+[ "$(cat "$work/out")" = "voronoi-cli $version" ] || fail "--version printed '$(cat "$work/out")'"
 expect 0 "1 sites, 0 segments" "5 5\n" --stats
 expect 0 "0 sites, 0 segments" "# nothing\n\n" --stats
 expect 0 "3 sites, 3 segments" "" "$data/three.txt" --stats --out "$work/three.csv" --svg "$work/three.svg"

@@ -12,6 +12,7 @@ import array
 
 from . import _convert
 from ._library import ENV_VARIABLE, LibraryNotFoundError, load
+from ._version import __version__
 
 __all__ = [
     "segments",
@@ -21,7 +22,6 @@ __all__ = [
     "ENV_VARIABLE",
     "MAX_SITES",
 ]
-__version__ = "1.0.0"
 
 MAX_SITES = _convert.MAX_SITES
 
