@@ -7,8 +7,10 @@ namespace vcli {
 const char *usageText() {
     return "usage: voronoi-cli [options] [FILE]\n"
            "Computes the Voronoi edges of the sites in FILE (or standard input, or\n"
-           "'-'), one 'x y' or 'x,y' pair a line, '#' comments allowed, and writes\n"
-           "them as CSV lines x1,y1,x2,y2 in the library's order.\n"
+           "'-'), one 'x y' or 'x,y' pair a line, '#' comments allowed, a first\n"
+           "line of two column names (such as 'x,y') skipped, and writes them as\n"
+           "CSV lines x1,y1,x2,y2 in the library's order: the most recently found\n"
+           "segment first, an edge can come twice and have zero length (--dedupe).\n"
            "\n"
            "  --random N             use N random sites instead of reading any\n"
            "  --seed S               seed of --random (default 1)\n"

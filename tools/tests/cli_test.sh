@@ -62,6 +62,24 @@ for dist in uniform clusters grid; do
   cmp -s "$work/$dist.csv" "$work/$dist.again.csv" || fail "--random $dist: not repeatable"
   [ -s "$work/$dist.csv" ] || fail "--random $dist: no segments"
 done
+# Input files as spreadsheets and Windows editors write them: a header of
+# column names, a byte-order mark.
+expect 0 "" "x,y\n0,0\n2,0\n" --box -10 10 -10 10 --dedupe
+[ "$(cat "$work/out")" = "1,-10,1,10" ] || fail "header line: $(cat "$work/out")"
+printf '\xef\xbb\xbfx,y\r\n0,0\r\n2,0\r\n' >"$work/bom.csv"
+expect 0 "" "" "$work/bom.csv" --box -10 10 -10 10 --dedupe
+[ "$(cat "$work/out")" = "1,-10,1,10" ] || fail "byte-order mark: $(cat "$work/out")"
+expect 2 "line 2, column 1: 'x' is not a number" "0 0\nx,y\n"
+
+# Typing at a terminal gets a hint on standard error; piped input none.
+expect 0 "" "0 0\n2 0\n"
+[ ! -s "$work/err" ] || fail "piped input printed: $(cat "$work/err")"
+if command -v script >/dev/null; then
+  script -qec "$(printf '%q' "$cli") --stats" /dev/null </dev/null >"$work/tty" 2>&1
+  grep -q "reading sites from the terminal" "$work/tty" || fail "no hint at a terminal: $(cat "$work/tty")"
+  grep -q "0 sites, 0 segments" "$work/tty" || fail "terminal input did not end: $(cat "$work/tty")"
+fi
+
 # Sites on a line and coincident sites still get a box with an area.
 expect 0 "" "1 1\n1 1\n" --svg "$work/same.svg"
 expect 0 "" "0 5\n1 5\n2 5\n"
@@ -74,7 +92,8 @@ expect 2 "line 2, column 2: expected a y coordinate" "1 1\n5\n"
 expect 2 "line 1, column 5: unexpected text" "1 2 3\n"
 expect 2 "line 1, column 3: 'nan' is not a finite number" "1 nan\n"
 expect 2 "out of the range of a 32-bit float" "1e50 0\n"
-expect 2 "cannot open for reading" "" "$work/does-not-exist.txt"
+expect 2 "does-not-exist.txt: cannot open for reading: No such file or directory" "" "$work/does-not-exist.txt"
+expect 2 "cannot open for writing: No such file or directory" "1 1\n" --out "$work/no/such/dir/x.csv"
 expect 2 "is a directory" "" "$work"
 expect 2 "cannot open for writing" "1 1\n" --out "$work/no/such/dir/x.csv"
 expect 2 "cannot open for writing" "1 1\n" --out "$work/early.csv" --svg "$work/no/such/dir/x.svg"
