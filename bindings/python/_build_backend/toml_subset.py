@@ -5,8 +5,8 @@ package's pyproject.toml uses.
 The subset: comments, [table] and [dotted.table] headers, and key = value
 lines whose value is a basic string ("..." with backslash escapes), a
 literal string ('...'), true or false, an integer, or a one-line array or
-inline table of those. Anything else is refused with the line number, so the fallback never
-reads a file differently from tomllib.
+inline table of those. Anything else is refused with its line number rather
+than read some other way than tomllib would.
 """
 
 import re
