@@ -1,12 +1,11 @@
 """The package's build backend: standard library only, so that
 `pip install bindings/python` needs nothing from a package index.
 
-The wheel carries the voronoi shared library inside the package, where the
-binding looks first. It is the file named by $VORONOI_LIBRARY when that is
-set at build time (an already built library), or else one built here with
-CMake (Release) from the source tree that holds this package. An sdist
-holds the Python package only: building a wheel from it needs
-$VORONOI_LIBRARY.
+The wheel carries the shared library inside the package, where the binding
+looks first. It is the file named by $VORONOI_LIBRARY when that is set at
+build time (an already built library), or else one built here with CMake
+(Release) from the source tree that holds this package. An sdist holds the
+Python package only: building a wheel from it needs $VORONOI_LIBRARY.
 """
 
 import base64
@@ -30,7 +29,9 @@ SOURCE = os.path.join(ROOT, "src", PACKAGE)
 # The library's source tree, when this package sits in it.
 PROJECT = os.path.dirname(os.path.dirname(ROOT))
 HEADER = os.path.join(PROJECT, "include", "voronoi.h")
-LIBRARY_VARIABLE = "VORONOI_LIBRARY"
+# The shared libraries the package loads: (CMake target and file stem, the
+# variable that names an already built one at build time).
+LIBRARIES = [("voronoi", "VORONOI_LIBRARY")]
 
 
 class BuildError(RuntimeError):
@@ -141,27 +142,28 @@ def _package_files():
     return files
 
 
-def _library_name():
-    """The file name the binding loads from inside the package."""
+def _library_name(stem):
+    """The file name the binding loads library stem by, from inside the
+    package (the first name _library.file_names gives)."""
     if sys.platform == "win32":
-        return "voronoi.dll"
+        return "%s.dll" % stem
     if sys.platform == "darwin":
-        return "libvoronoi.1.dylib"
-    return "libvoronoi.so.1"
+        return "lib%s.1.dylib" % stem
+    return "lib%s.so.1" % stem
 
 
-def _cmake_build(work):
-    """Builds the shared library alone (Release) from the source tree into
-    work; returns the library's path."""
+def _cmake_build(work, stems):
+    """Builds the shared libraries stems alone (Release) from the source
+    tree into work; returns {stem: path}."""
     if not os.path.exists(os.path.join(PROJECT, "CMakeLists.txt")) or not os.path.exists(HEADER):
         raise BuildError(
-            "no library to put in the wheel: set %s to a built voronoi library (for example "
+            "no library to put in the wheel: set %s to a built library (for example "
             "build/default/src/libvoronoi.so), or build from the voronoi source tree, where CMake "
-            "builds it" % LIBRARY_VARIABLE)
+            "builds it" % " and ".join(variable for stem, variable in LIBRARIES if stem in stems))
     cmake = shutil.which("cmake")
     if cmake is None:
         raise BuildError("building the voronoi library needs cmake on the PATH (or set %s to a "
-                         "built library)" % LIBRARY_VARIABLE)
+                         "built library)" % LIBRARIES[0][1])
     configure = [cmake, "-S", PROJECT, "-B", work, "-DCMAKE_BUILD_TYPE=Release"]
     configure += ["-D%s=OFF" % option for option in (
         "VORONOI_BUILD_TESTS", "VORONOI_PLATFORM_TESTS", "VORONOI_BUILD_TOOLS",
@@ -169,31 +171,43 @@ def _cmake_build(work):
     if shutil.which("ninja"):
         configure += ["-G", "Ninja"]
     jobs = str(min(8, os.cpu_count() or 1))
-    for command in (configure, [cmake, "--build", work, "--target", "voronoi", "--parallel", jobs]):
+    build = [cmake, "--build", work, "--parallel", jobs, "--target"] + list(stems)
+    for command in (configure, build):
         # Progress goes to stderr: pip shows it with -v, and keeps stdout for itself.
         result = subprocess.run(command, stdout=sys.stderr, stderr=sys.stderr)
         if result.returncode != 0:
             raise BuildError("%s failed with status %d" % (" ".join(command), result.returncode))
-    for folder, _, names in os.walk(os.path.join(work, "src")):
-        if _library_name() in names:
-            # libvoronoi.so.1 is a link to the versioned file.
-            return os.path.realpath(os.path.join(folder, _library_name()))
-    raise BuildError("the CMake build made no %s" % _library_name())
+    found = {}
+    for folder, _, names in os.walk(work):
+        for stem in stems:
+            if _library_name(stem) in names and stem not in found:
+                # libvoronoi.so.1 is a link to the versioned file.
+                found[stem] = os.path.realpath(os.path.join(folder, _library_name(stem)))
+    missing = [stem for stem in stems if stem not in found]
+    if missing:
+        raise BuildError("the CMake build made no %s" % ", ".join(_library_name(m) for m in missing))
+    return found
 
 
-def _library_file():
-    """(archive name, bytes, executable) of the shared library."""
-    given = os.environ.get(LIBRARY_VARIABLE)
-    if given:
-        if not os.path.isfile(given):
-            raise BuildError("%s names %r, which is not a file" % (LIBRARY_VARIABLE, given))
-        with open(given, "rb") as f:
-            data = f.read()
-    else:
-        with tempfile.TemporaryDirectory(prefix="voronoi-build-") as work:
-            with open(_cmake_build(work), "rb") as f:
-                data = f.read()
-    return ("%s/%s" % (PACKAGE, _library_name()), data, True)
+def _library_files():
+    """(archive name, bytes, executable) of each shared library: the file
+    its variable names, or else one built here."""
+    paths = {}
+    for stem, variable in LIBRARIES:
+        given = os.environ.get(variable)
+        if given:
+            if not os.path.isfile(given):
+                raise BuildError("%s names %r, which is not a file" % (variable, given))
+            paths[stem] = given
+    files = []
+    with tempfile.TemporaryDirectory(prefix="voronoi-build-") as work:
+        missing = [stem for stem, _ in LIBRARIES if stem not in paths]
+        if missing:
+            paths.update(_cmake_build(work, missing))
+        for stem, _ in LIBRARIES:
+            with open(paths[stem], "rb") as f:
+                files.append(("%s/%s" % (PACKAGE, _library_name(stem)), f.read(), True))
+    return files
 
 
 def get_requires_for_build_wheel(config_settings=None):
@@ -213,7 +227,7 @@ def build_wheel(wheel_directory, config_settings=None, metadata_directory=None):
     # Python 3 (ctypes needs no extension module).
     tag = "py3-none-" + _platform_tag()
     name = _wheel_name(tag)
-    _write_wheel(os.path.join(wheel_directory, name), _package_files() + [_library_file()], tag,
+    _write_wheel(os.path.join(wheel_directory, name), _package_files() + _library_files(), tag,
                  purelib=False)
     return name
 
