@@ -1,10 +1,10 @@
 # The library's users' side, beyond the default preset's ctest (which runs
 # voronoi-cli's tests): the Python binding's tests under every python3 at
-# hand, with NumPy and without it, the package installed by pip, installing
-# and consuming the library, and the README's examples.
+# hand, with NumPy and without it, its type hints, the package installed by
+# pip, installing and consuming the library, and the README's examples.
 set -euo pipefail
 scripts/ensure-packages python3 python3-venv python3-pytest python3-numpy python3-matplotlib \
-  pkg-config binutils
+  mypy pkg-config binutils
 cmake --preset default >/dev/null
 cmake --build --preset default >/dev/null
 
@@ -31,6 +31,9 @@ for py in "${pythons[@]}"; do
 import unittest; unittest.main(module=None, argv=["unittest", "discover", "-s", "bindings/python/tests"])'
   fi
 done
+
+# The package's type hints hold together.
+mypy --cache-dir build/mypy-cache bindings/python/src/voronoi
 
 # pip builds the library with CMake and puts it in the package: no
 # VORONOI_LIBRARY needed, at build time or after.

@@ -119,6 +119,10 @@ def _run(site_x: "_convert.FloatArray", site_y: "_convert.FloatArray", names: Tu
     function = _function()
     n = site_x.count
     room = _output.capacity(n)
-    columns = _output.ListColumns(room) if as_list or not has_numpy() else _output.ArrayColumns(room)
+    columns: Union[_output.ListColumns, _output.ArrayColumns]
+    if as_list or not has_numpy():
+        columns = _output.ListColumns(room)
+    else:
+        columns = _output.ArrayColumns(room)
     k = function(n, xmin, xmax, ymin, ymax, distance, site_x.pointer, site_y.pointer, *columns.pointers)
     return columns.result(max(0, k))

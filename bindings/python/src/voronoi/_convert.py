@@ -10,6 +10,7 @@ import math
 import numbers
 from typing import Any, Iterable, Optional, Sequence, Tuple
 
+numpy: Any
 try:
     import numpy
 except ImportError:  # NumPy is optional

@@ -18,8 +18,8 @@ def plot(ax: Any, segments: Iterable[Sequence[float]], sites: Optional[Iterable[
     """
     try:
         import numpy
-        from matplotlib.collections import LineCollection
-        from matplotlib.patches import Rectangle
+        from matplotlib.collections import LineCollection  # type: ignore[import]
+        from matplotlib.patches import Rectangle  # type: ignore[import]
     except ImportError as error:
         raise ImportError("voronoi.plot needs matplotlib (pip install matplotlib)") from error
 
