@@ -49,7 +49,9 @@ add_custom_command(OUTPUT ${module}
           --enable-sign-ext --enable-nontrapping-float-to-int
           --remove-unused-module-elements ${module}.exports -o ${module}
   COMMAND ${CMAKE_COMMAND} -E copy ${module} ${PROJECT_SOURCE_DIR}/bindings/js/voronoi.wasm
-  DEPENDS voronoi_wasm ${keep_exports}
+  # The package ships the project's licence, as the Python wheel does.
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/bindings/js/LICENSE
+  DEPENDS voronoi_wasm ${keep_exports} ${PROJECT_SOURCE_DIR}/LICENSE
   COMMENT "voronoi.wasm: keeping the exports ${VORONOI_WASM_EXPORTS}"
   VERBATIM)
 add_custom_target(voronoi_wasm_module ALL DEPENDS ${module})

@@ -105,9 +105,9 @@ test('allowNonFinite hands NaN and infinities to the library', () => {
   assert.throws(() => segments(SITES, [10, 0, 0, 10], 0, options), RangeError);
 });
 
-test('the package\'s version is the library\'s (CMake project version)', () => {
+test('the package\'s version is the library\'s (include/voronoi.h)', () => {
   const pkg = JSON.parse(readFileSync(new URL('../package.json', import.meta.url), 'utf8'));
-  const cmake = readFileSync(new URL('../../../CMakeLists.txt', import.meta.url), 'utf8');
-  const version = /project\(voronoi VERSION ([0-9.]+)/.exec(cmake)[1];
-  assert.equal(pkg.version, version);
+  const header = readFileSync(new URL('../../../include/voronoi.h', import.meta.url), 'utf8');
+  const part = (name) => new RegExp(`^#define VORONOI_VERSION_${name} +([0-9]+) *$`, 'm').exec(header)[1];
+  assert.equal(pkg.version, `${part('MAJOR')}.${part('MINOR')}.${part('PATCH')}`);
 });
