@@ -4,7 +4,8 @@
 // --wrap), so every block the generator takes is seen with its size. The
 // generator's blocks have sizes that tell their kind apart for a given n:
 // pool chunks of sqrtSiteCount nodes, the site array, the hash table, the
-// bucket array, chunk records and output records.
+// event heap (which doubles from 4 * sqrtSiteCount entries), the bucket
+// heads (only after a NaN priority), chunk records and output blocks.
 //
 //   memory_breakdown [n] [distribution]
 #include <malloc.h>
@@ -29,8 +30,8 @@ enum Kind { SITES, SORT_SCRATCH, VERTICES, HALF_EDGES, BISECTORS, OUTPUT, HASH, 
             CHUNK_RECORDS, OTHER, KINDS };
 const char *const KIND_NAMES[KINDS] = {
     "site array (input copy)", "sort scratch", "vertices and recycled sites (site pool)",
-    "half-edges (pool)", "bisectors (pool)", "output records", "beach-line hash table",
-    "event-queue buckets", "chunk registry records", "other"};
+    "half-edges (pool)", "bisectors (pool)", "output blocks", "beach-line hash table",
+    "event queue (heap, bucket heads)", "chunk registry records", "other"};
 
 struct Tracker {
     bool active = false;
@@ -59,11 +60,16 @@ Kind classify(size_t size) {
     // The sort's scratch records, possibly with the radix sort's counters.
     if (size > tracker.n * sizeof(vor::Site) && size <= tracker.n * sizeof(vor::Site) + 65536)
         return SORT_SCRATCH;
+    if (size == 2 * q * sizeof(vor::HashSlot)) return HASH;
+    for (size_t entries = 4 * q; entries <= size / sizeof(vor::QueueEntry); entries *= 2)
+        if (size == entries * sizeof(vor::QueueEntry)) return BUCKETS;
     if (size == q * sizeof(vor::Site)) return VERTICES;
     if (size == q * sizeof(vor::HalfEdge)) return HALF_EDGES;
     if (size == q * sizeof(vor::Bisector)) return BISECTORS;
-    if (size == sizeof(vor::OutputSegment)) return OUTPUT;
-    if (size == 2 * q * sizeof(vor::HalfEdge *)) return HASH;
+    const size_t perSegment = 4 * sizeof(float);
+    if (size > sizeof(vor::OutputBlock) && (size - sizeof(vor::OutputBlock)) % perSegment == 0 &&
+        (size - sizeof(vor::OutputBlock)) / perSegment <= 8192)
+        return OUTPUT;
     if (size == 4 * q * sizeof(vor::HalfEdge)) return BUCKETS;
     if (size == sizeof(vor::ChunkRecord)) return CHUNK_RECORDS;
     return OTHER;

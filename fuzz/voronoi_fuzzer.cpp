@@ -84,7 +84,7 @@ void checkFailedAllocation(const vor_fuzz::FuzzCase &c, const Outputs &expected,
     g.generate(sx, sy, c.numSites, c.borderX1, c.borderX2, c.borderY1, c.borderY2,
                c.minDistance);
     if (g.allocationFailed) {
-        if (g.segmentListHead != nullptr)
+        if (g.outputBlock != nullptr)
             fail("segments left after a failed allocation", c.numSites, k);
         return;
     }

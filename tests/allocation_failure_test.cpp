@@ -107,7 +107,7 @@ TEST_P(AllocationFailure, EveryFailingAllocationGivesAnEmptyRunAndNoLeak) {
             g.failAllocationNumber(k);
             run(g, in);
             EXPECT_TRUE(g.allocationFailed);
-            EXPECT_EQ(g.segmentListHead, nullptr);
+            EXPECT_EQ(g.outputBlock, nullptr);
             EXPECT_EQ(g.segmentSites, nullptr);
             EXPECT_EQ(g.bisectorSites, nullptr);
             EXPECT_EQ(g.firstCopy, nullptr);

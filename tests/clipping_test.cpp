@@ -28,14 +28,11 @@ protected:
     }
     // Clips e and returns whether a segment was emitted; the segment in *out.
     bool clip(const Bisector *e, float out[4]) {
-        const OutputSegment *before = g.segmentListHead;
+        const int32_t before = g.segmentCount;
         g.clipBisector(e);
-        if (g.segmentListHead == before) return false;
-        out[0] = g.segmentListHead->x1;
-        out[1] = g.segmentListHead->y1;
-        out[2] = g.segmentListHead->x2;
-        out[3] = g.segmentListHead->y2;
-        return true;
+        if (g.segmentCount == before) return false;
+        g.resetSegmentIterator();  // the newest segment comes first
+        return g.nextSegment(out[0], out[1], out[2], out[3]);
     }
     DiagramGenerator g;
 };
@@ -113,10 +110,10 @@ TEST_F(ClipTest, SecondEndpointEmitsReleasesAndRecycles) {
     Bisector *e = g.bisectSites(&s1, &s2);
     g.setEndpoint(e, SIDE_LEFT, &v);
     EXPECT_EQ(v.refCount, 1);
-    EXPECT_EQ(g.segmentListHead, nullptr);
+    EXPECT_EQ(g.segmentCount, 0);
     g.setEndpoint(e, SIDE_RIGHT, &w);
     EXPECT_EQ(w.refCount, 1);
-    ASSERT_NE(g.segmentListHead, nullptr);
+    EXPECT_EQ(g.segmentCount, 1);
     EXPECT_EQ(s1.refCount, 0);
     EXPECT_EQ(s2.refCount, 0);
     Site t1{5, 5, 0}, t2{6, 9, 0};

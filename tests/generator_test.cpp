@@ -70,7 +70,7 @@ TEST(Generator, OneSiteGivesPointBoundsAndNoSegment) {
     EXPECT_EQ(g.yMax, -1);
     EXPECT_EQ(g.deltaX, 0);
     EXPECT_EQ(g.deltaY, 0);
-    EXPECT_EQ(g.segmentListHead, nullptr);
+    EXPECT_EQ(g.outputBlock, nullptr);
 }
 
 TEST(Generator, NanSiteTakesTheBoundsUnderTheComparisonRule) {
@@ -174,9 +174,9 @@ TEST(Generator, NegativeCountFailsWithoutReadingAndZeroCountSucceeds) {
     EXPECT_FALSE(g.generate(nullptr, nullptr, -1, -1, 1, -1, 1, 0));
     EXPECT_FALSE(g.generate(nullptr, nullptr, std::numeric_limits<int32_t>::min(), -1, 1, -1,
                             1, 0));
-    EXPECT_EQ(g.segmentListHead, nullptr);
+    EXPECT_EQ(g.outputBlock, nullptr);
     EXPECT_TRUE(g.generate(nullptr, nullptr, 0, -1, 1, -1, 1, 0));
-    EXPECT_EQ(g.segmentListHead, nullptr);
+    EXPECT_EQ(g.outputBlock, nullptr);
     EXPECT_EQ(g.sqrtSiteCount, 2);
 }
 
@@ -187,7 +187,7 @@ TEST(Generator, FailedSiteArrayReturnsFalse) {
     g.failAllocationNumber(1);
     EXPECT_FALSE(g.generate(xs, ys, 3, -10, 10, -10, 10, 0));
     EXPECT_EQ(g.sites, nullptr);
-    EXPECT_EQ(g.segmentListHead, nullptr);
+    EXPECT_EQ(g.outputBlock, nullptr);
 }
 
 TEST(Generator, MinSiteDistanceIsZeroUntilTheFirstRun) {

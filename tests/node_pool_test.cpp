@@ -79,7 +79,8 @@ TEST_F(PoolTest, TwoNodeChunksForTinyRuns) {
 
 TEST_F(PoolTest, ReleaseRunMemoryClearsEverythingAndIsIdempotent) {
     g.sites = static_cast<Site *>(g.trackedAlloc(4 * sizeof(Site)));
-    g.beachHash = static_cast<HalfEdge **>(g.trackedAlloc(4 * sizeof(HalfEdge *)));
+    g.beachHash = static_cast<HashSlot *>(g.trackedAlloc(4 * sizeof(HashSlot)));
+    g.queueHeap = static_cast<QueueEntry *>(g.trackedAlloc(4 * sizeof(QueueEntry)));
     g.queueBuckets = static_cast<HalfEdge *>(g.trackedAlloc(4 * sizeof(HalfEdge)));
     for (int i = 0; i < 7; ++i) g.poolTake(g.sitePool);
     ASSERT_EQ(registryLength(g), 4);
@@ -88,6 +89,7 @@ TEST_F(PoolTest, ReleaseRunMemoryClearsEverythingAndIsIdempotent) {
         EXPECT_EQ(g.sites, nullptr);
         EXPECT_EQ(g.beachHash, nullptr);
         EXPECT_EQ(g.queueBuckets, nullptr);
+        EXPECT_EQ(g.queueHeap, nullptr);
         EXPECT_EQ(registryLength(g), 1);
         EXPECT_EQ(g.chunkListHead, g.chunkListTail);
         EXPECT_EQ(g.chunkListHead->memory, nullptr);

@@ -1,4 +1,4 @@
-// The output list: push order, read-back order and release.
+// The output: emission order, read-back order (newest first) and release.
 #include <gtest/gtest.h>
 
 #include "diagram_generator.h"
@@ -6,9 +6,11 @@
 namespace vor {
 namespace {
 
-int listLength(const DiagramGenerator &g) {
+int listLength(DiagramGenerator &g) {
     int n = 0;
-    for (const OutputSegment *s = g.segmentListHead; s != nullptr; s = s->next) ++n;
+    float x1, y1, x2, y2;
+    g.resetSegmentIterator();
+    while (g.nextSegment(x1, y1, x2, y2)) ++n;
     return n;
 }
 
@@ -51,9 +53,25 @@ TEST(OutputList, ReleaseEmptiesTheListAndCanBeRepeated) {
     for (int i = 0; i < 5; ++i) g.emitSegment(static_cast<float>(i), 0, 0, 0);
     EXPECT_EQ(listLength(g), 5);
     g.releaseSegments();
-    EXPECT_EQ(g.segmentListHead, nullptr);
+    EXPECT_EQ(g.outputBlock, nullptr);
+    EXPECT_EQ(listLength(g), 0);
     g.releaseSegments();
-    EXPECT_EQ(g.segmentListHead, nullptr);
+    EXPECT_EQ(g.outputBlock, nullptr);
+}
+
+TEST(OutputList, ManyBlocksReadBackNewestFirst) {
+    DiagramGenerator g;
+    g.siteCount = 3;  // the first block holds 4 * 3 - 5 = 7 segments
+    const int total = 30000;
+    for (int i = 0; i < total; ++i) g.emitSegment(static_cast<float>(i), 0, 0, 1);
+    EXPECT_EQ(g.segmentCount, total);
+    g.resetSegmentIterator();
+    float x1, y1, x2, y2;
+    for (int i = total - 1; i >= 0; --i) {
+        ASSERT_TRUE(g.nextSegment(x1, y1, x2, y2));
+        ASSERT_EQ(x1, static_cast<float>(i));
+    }
+    EXPECT_FALSE(g.nextSegment(x1, y1, x2, y2));
 }
 
 TEST(OutputList, SecondRunStartsWithAnEmptyList) {

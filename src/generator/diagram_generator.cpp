@@ -49,9 +49,11 @@ bool DiagramGenerator::generate(const float *siteX, const float *siteY, int32_t 
         xMin = xMax = siteX[0];
         yMin = yMax = siteY[0];
     }
+    bool finite = true;
     for (int32_t i = 0; i < numSites; ++i) {
         const float x = siteX[i];
         const float y = siteY[i];
+        finite = finite && std::isfinite(x) && std::isfinite(y);
         sites[i].x = x;
         sites[i].y = y;
         // The input index rides along through the sort (see
@@ -67,6 +69,7 @@ bool DiagramGenerator::generate(const float *siteX, const float *siteY, int32_t 
             yMax = y;
     }
 
+    sitesFinite = finite;
     if (!sortSites()) return false;
     if (recordTopology && !beginTopology()) return abandonRun();
     for (int32_t i = 0; i < numSites; ++i) sites[i].refCount = 0;

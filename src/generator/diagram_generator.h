@@ -9,7 +9,8 @@
 //                                      bisector belongs to (graph library)
 //   src/sweep/geometry.cpp             bisectors, predicates, site references
 //   src/sweep/beach_line.cpp           the beach line and its hash
-//   src/sweep/event_queue.cpp          the bucketed circle-event queue
+//   src/sweep/beach_tree.cpp           the search tree for long walks
+//   src/sweep/event_queue.cpp          the circle-event queue
 //   src/sweep/clipping.cpp             bisector completion and clipping
 //   src/sweep/sweep_driver.cpp         the sweep's main loop
 //
@@ -82,7 +83,17 @@ public:
     void beachInsertAfter(HalfEdge *lb, HalfEdge *he);
     HalfEdge *beachHashGet(int32_t b);
     HalfEdge *beachLeftBound(const Site *p);
+    HalfEdge *beachWalk(HalfEdge *start, const Site *p);
+    HalfEdge *finishWalk(HalfEdge *he, const Site *p, bool rightward);
     void beachDelete(HalfEdge *he);
+
+    // Search tree over the beach line (beach_tree.cpp).
+    void treeBuild();
+    HalfEdge *treeLeftBound(const Site *p) const;
+    bool treeBefore(const HalfEdge *a, const HalfEdge *b) const;
+    void treeInsertAfter(HalfEdge *lb, HalfEdge *he);
+    void treeRemove(HalfEdge *he);
+    void treeRotateUp(HalfEdge *he);
     HalfEdge *rightNeighbour(const HalfEdge *he) const;
     HalfEdge *leftNeighbour(const HalfEdge *he) const;
     Site *leftRegion(const HalfEdge *he) const;
@@ -96,6 +107,13 @@ public:
     bool queueEmpty() const;
     QueuePoint queueMinPoint();
     HalfEdge *queueExtractMin();
+    bool heapGrow();
+    void heapSiftUp(int32_t index, QueueEntry entry);
+    void heapSiftDown(int32_t index, QueueEntry entry);
+    void heapRemoveAt(int32_t index);
+    bool queueUseBuckets();
+    void bucketInsert(HalfEdge *h);
+    void bucketRemove(HalfEdge *h);
 
     // Completion and clipping (clipping.cpp).
     void setEndpoint(Bisector *e, int32_t side, Site *v);
@@ -106,11 +124,18 @@ public:
     bool abandonRun();
 
     // Beach line.
-    HalfEdge **beachHash = nullptr;
+    HashSlot *beachHash = nullptr;
     NodePool halfEdgePool{};
     HalfEdge *leftEnd = nullptr;
     HalfEdge *rightEnd = nullptr;
     int32_t beachHashSize = 0;
+    // Walk steps left before the search tree takes over; see beach_line.cpp.
+    int64_t walkBudget = 0;
+    bool treeActive = false;
+    bool sitesFinite = true;  // no NaN or infinite coordinate in the run
+    HalfEdge *treeRoot = nullptr;
+    uint32_t treeSeed = 0;
+    uint64_t halfEdgeStamp = 0;
 
     // Bounds of the run's sites.
     float xMin = 0;
@@ -130,7 +155,12 @@ public:
 
     NodePool bisectorPool{};
 
-    // Event queue.
+    // Event queue: a four-way heap in (eventY, x, latest first) order, or,
+    // once a NaN priority is queued, the bucket lists (event_queue.cpp).
+    QueueEntry *queueHeap = nullptr;
+    int32_t queueHeapCapacity = 0;
+    uint64_t queueOrder = 0;
+    bool queueInBuckets = false;
     int32_t queueBucketCount = 0;
     HalfEdge *queueBuckets = nullptr;
     int32_t queueCount = 0;
@@ -148,9 +178,12 @@ public:
     ChunkRecord *chunkListHead = nullptr;
     ChunkRecord *chunkListTail = nullptr;
 
-    // Output list.
-    OutputSegment *segmentListHead = nullptr;
-    OutputSegment *segmentCursor = nullptr;
+    // Output: blocks of segments, the newest block first; the cursor reads
+    // them back newest segment first.
+    OutputBlock *outputBlock = nullptr;
+    int32_t segmentCount = 0;
+    OutputBlock *cursorBlock = nullptr;
+    int32_t cursorIndex = 0;
     float minSiteDistance = 0;
 
     // Topology record. siteOrder maps a slot of the sorted site array to the

@@ -1,8 +1,11 @@
 // Node pools, the chunk registry and the run's allocations.
 //
-// Records are never allocated one by one: each pool grows by a chunk of
-// sqrtSiteCount nodes, every chunk is entered in the registry, and the whole
-// run is released in one walk over the registry.
+// The sweep's records (sites, bisectors, half-edges) are never allocated one
+// by one: each pool grows by a chunk of sqrtSiteCount nodes, every chunk is
+// entered in the registry, and the whole run is released in one walk over
+// the registry. Every other allocation (the run's arrays, registry records,
+// output blocks) also goes through heapAllocate, which numbers them so that
+// tests can make any one of them fail.
 #include <cstdlib>
 #include <cstring>
 
@@ -81,6 +84,8 @@ void DiagramGenerator::releaseRunMemory() {
     siteOrder = nullptr;
     heapRelease(beachHash);
     beachHash = nullptr;
+    heapRelease(queueHeap);
+    queueHeap = nullptr;
     heapRelease(queueBuckets);
     queueBuckets = nullptr;
     ChunkRecord *record = chunkSentinel.next;

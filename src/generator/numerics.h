@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace vor {
 
@@ -22,6 +23,15 @@ inline bool equalOrNan(A a, B b) { return !(a < b) && !(a > b); }
 
 // A formula is evaluated in double and rounded once, where it is stored.
 inline float toFloat(double value) { return static_cast<float>(value); }
+
+// Unsigned key in the order of a float's value, -0 and +0 sharing one key,
+// for NaN-free values: a < b exactly when orderKey(a) < orderKey(b).
+inline uint32_t orderKey(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    if (bits == 0x80000000u) bits = 0;
+    return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+}
 
 // Slot of a scaled coordinate in a table of `size` entries: truncate toward
 // zero, clamp to the table, NaN to slot 0. The clamp happens in double, so no

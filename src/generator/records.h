@@ -27,23 +27,45 @@ struct Bisector {
     float c;
 };
 
-// One element of the beach line, also threaded into at most one bucket of
-// the event queue. The sentinels have a null bisector.
+// One element of the beach line. The sentinels have a null bisector. While
+// free in its pool the first pointer-sized bytes hold the pool's link, so the
+// fields that a stale hash slot still reads (stamp, live) come later.
 struct HalfEdge {
-    // The event-queue fields come first: an insertion walks a bucket
-    // reading only these, one cache line per half-edge.
-    HalfEdge *queueNext;  // next half-edge in the same queue bucket
-    Site *vertex;  // the queued circle event's vertex, or null
-    float eventY;
-    int32_t hashRefCount;  // beach-line hash slots that point here
     HalfEdge *left;
     HalfEdge *right;
     Bisector *bisector;
+    Site *vertex;  // the queued circle event's vertex, or null
+    // Link of the bucket lists, which the queue uses only once a NaN
+    // priority has made its order depend on the lists themselves.
+    HalfEdge *queueNext;
+    // The search tree over the line, kept only once the hash's walks have
+    // grown long (beach_tree.cpp).
+    HalfEdge *treeParent;
+    HalfEdge *treeChild[2];
+    uint64_t stamp;  // new for every half-edge a run makes
+    float eventY;
+    int32_t heapIndex;  // position in the event heap; -1 when not in it
+    uint32_t treePriority;
     int8_t side;
-    // Set once the half-edge is off the beach line. A flag rather than a
-    // magic pointer in `bisector`: it is never dereferenced by mistake and
-    // needs no integer-to-pointer cast.
-    bool deleted;
+    bool live;  // on the line (or a sentinel)
+};
+
+// A beach-line hash slot: a half-edge and its stamp when the slot was
+// written. A slot whose half-edge has left the line since (and may have
+// been made anew from the same node) reads as empty.
+struct HashSlot {
+    HalfEdge *halfEdge;
+    uint64_t stamp;
+};
+
+// One queued circle event in the heap: its priority (eventY, then vertex
+// x) as one order-preserving integer, so that sifting reads only the heap
+// array. `order` counts insertions; among equal priorities the later
+// insertion comes first.
+struct QueueEntry {
+    uint64_t key;
+    uint64_t order;
+    HalfEdge *halfEdge;
 };
 
 // A free list of equal-sized nodes.
@@ -58,13 +80,13 @@ struct ChunkRecord {
     ChunkRecord *next;
 };
 
-// One emitted segment; next is the segment emitted just before it.
-struct OutputSegment {
-    float x1;
-    float y1;
-    float x2;
-    float y2;
-    OutputSegment *next;
+// The header of a block of emitted segments. The block's storage follows
+// the header: four floats per segment (x1, y1, x2, y2), in the order they
+// were emitted. `previous` is the block filled before this one.
+struct OutputBlock {
+    OutputBlock *previous;
+    int32_t count;
+    int32_t capacity;
 };
 
 // The point that the event queue reports as its minimum.

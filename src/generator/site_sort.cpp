@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "diagram_generator.h"
+#include "numerics.h"
 
 namespace vor {
 
@@ -56,16 +57,8 @@ constexpr int RADIX_BITS = 11;
 constexpr int RADIX_PASSES = (64 + RADIX_BITS - 1) / RADIX_BITS;
 constexpr uint32_t RADIX_SIZE = 1u << RADIX_BITS;
 
-// Unsigned key in the order of the float's value; -0 and +0 share a key.
-inline uint32_t floatKey(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    if (bits == 0x80000000u) bits = 0;
-    return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
-}
-
 inline uint64_t siteKey(const Site &s) {
-    return (uint64_t(floatKey(s.y)) << 32) | floatKey(s.x);
+    return (uint64_t(orderKey(s.y)) << 32) | orderKey(s.x);
 }
 
 bool hasNan(const Site *sites, std::size_t count) {

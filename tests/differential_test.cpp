@@ -1,0 +1,105 @@
+// The engine against the frozen reference engine, bit for bit, on seeded
+// random and structured inputs: the families that defeat hash strips and
+// bucket lists, boxes that cut through the sites, a minimum distance, and
+// non-finite coordinates sprinkled in.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "families.h"
+#include "reference/reference_sweep.h"
+#include "voronoi.h"
+
+namespace {
+
+struct Outcome {
+    int32_t count = 0;
+    std::vector<float> values;  // x1 y1 x2 y2 per segment
+};
+
+Outcome runLibrary(const bench::SiteSet &s, bench::Box box, float minDistance) {
+    const int32_t n = int32_t(s.size());
+    const size_t capacity = n >= 2 ? size_t(4) * size_t(n) - 5 : 0;
+    std::vector<float> x1(capacity + 1), y1(x1), x2(x1), y2(x1);
+    Outcome o;
+    o.count = voronoi(n, box.x1, box.x2, box.y1, box.y2, minDistance, s.x.data(), s.y.data(),
+                      x1.data(), y1.data(), x2.data(), y2.data());
+    for (int32_t j = 0; j < o.count; ++j)
+        o.values.insert(o.values.end(), {x1[size_t(j)], y1[size_t(j)], x2[size_t(j)], y2[size_t(j)]});
+    return o;
+}
+
+Outcome runReference(const bench::SiteSet &s, bench::Box box, float minDistance) {
+    const auto segments = vor_reference::referenceVoronoi(int32_t(s.size()), box.x1, box.x2,
+                                                          box.y1, box.y2, minDistance,
+                                                          s.x.data(), s.y.data());
+    Outcome o;
+    o.count = int32_t(segments.size());
+    for (const auto &g : segments) o.values.insert(o.values.end(), {g.x1, g.y1, g.x2, g.y2});
+    return o;
+}
+
+// Same count and the same bits, NaNs included.
+::testing::AssertionResult sameBits(const Outcome &got, const Outcome &want) {
+    if (got.count != want.count)
+        return ::testing::AssertionFailure() << got.count << " segments, reference " << want.count;
+    for (size_t i = 0; i < got.values.size(); ++i)
+        if (std::memcmp(&got.values[i], &want.values[i], sizeof(float)) != 0)
+            return ::testing::AssertionFailure()
+                   << "segment " << i / 4 << " value " << i % 4 << ": " << got.values[i]
+                   << ", reference " << want.values[i];
+    return ::testing::AssertionSuccess();
+}
+
+void expectSame(const bench::SiteSet &s, bench::Box box, float minDistance, const char *what,
+                uint64_t seed) {
+    EXPECT_TRUE(sameBits(runLibrary(s, box, minDistance), runReference(s, box, minDistance)))
+        << what << ", " << s.size() << " sites, seed " << seed;
+}
+
+bench::Box shrunk(bench::Box b) {
+    // A box that cuts through the sites: the middle half of each range.
+    const float w = b.x2 - b.x1, h = b.y2 - b.y1;
+    return {b.x1 + 0.25f * w, b.x2 - 0.25f * w, b.y2 - 0.25f * h, b.y1 + 0.25f * h};
+}
+
+TEST(Differential, EveryFamilyGivesTheReferenceBits) {
+    const size_t sizes[] = {2, 3, 17, 150, 1200, 4000};
+    for (bench::Family f : bench::ALL_FAMILIES) {
+        for (size_t n : sizes) {
+            for (uint64_t seed = 1; seed <= 2; ++seed) {
+                const bench::SiteSet s = bench::makeFamily(f, n, seed);
+                expectSame(s, s.box, 0, bench::familyName(f), seed);
+                if (n >= 150 && seed == 1) {
+                    expectSame(s, shrunk(s.box), 0, bench::familyName(f), seed);
+                    expectSame(s, s.box, 0.01f * (s.box.x2 - s.box.x1), bench::familyName(f), seed);
+                }
+            }
+        }
+    }
+}
+
+TEST(Differential, NonFiniteCoordinatesGiveTheReferenceBits) {
+    const float specials[] = {std::numeric_limits<float>::quiet_NaN(),
+                              std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(), 3.0e38f, -3.0e38f};
+    const bench::Family families[] = {bench::Family::Uniform, bench::Family::IntegerGrid,
+                                      bench::Family::VerticalLine, bench::Family::Circle,
+                                      bench::Family::TwoVerticalLines};
+    for (bench::Family f : families) {
+        for (size_t k = 0; k < sizeof specials / sizeof specials[0]; ++k) {
+            for (size_t stride : {3u, 29u}) {
+                bench::SiteSet s = bench::makeFamily(f, 600, 40 + k);
+                for (size_t i = k % stride; i < s.size(); i += stride) {
+                    if (i % 2) s.x[i] = specials[k];
+                    else s.y[i] = specials[k];
+                }
+                expectSame(s, s.box, 0, bench::familyName(f), 40 + k);
+            }
+        }
+    }
+}
+
+}  // namespace
