@@ -60,8 +60,8 @@ def main():
             "## Cost of the topology hooks to plain `voronoi`",
             "",
             "`bench/hook-cost.sh`: the same timing program (`bench/hook_cost.c`, 10^6 uniform sites, the "
-            "median of 5 calls per process) against libvoronoi built from the commit before the hooks "
-            "and from this tree, alternating, " + str(len(samples["base"][0])) + " processes each; "
+            "median of 5 calls per process) against libvoronoi built from the commit that added the "
+            "hooks (a808c54) and from its parent, so that nothing else differs, alternating, " + str(len(samples["base"][0])) + " processes each; "
             "medians of the per-process figures. Peak memory is what one call adds to the process's "
             "peak resident size.",
             "",
