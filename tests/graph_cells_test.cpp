@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <set>
@@ -198,6 +199,42 @@ TEST(GraphCells, BoxWithoutAreaOrNotFiniteGivesEmptyCells) {
     for (const auto &box : boxes) {
         const GraphCase c = fromPoints(grid(3, 1), box);
         for (const Polygon &p : runCells(c)) EXPECT_TRUE(p.empty());
+    }
+}
+
+TEST(GraphCells, ExtremeValuesGiveBoundedFiniteCellsInsideTheBox) {
+    // Sites and boxes drawn from NaN, infinities, the largest and smallest
+    // floats, zeros and small integers: no crash, the count within the
+    // bound, every vertex finite and inside the box.
+    const uint32_t bits[] = {0x7FC00000u, 0xFF800000u, 0x7F800000u, 0x7F7FFFFFu, 0xFF7FFFFFu,
+                             0x00000001u, 0x80000000u, 0x00000000u, 0x3F800000u, 0x40400000u};
+    std::mt19937 rng(77);
+    auto value = [&]() {
+        if (rng() % 2u == 0) return float(int32_t(rng() % 11u) - 5);
+        float v;
+        std::memcpy(&v, &bits[rng() % 10u], sizeof v);
+        return v;
+    };
+    for (int trial = 0; trial < 3000; ++trial) {
+        GraphCase c;
+        const int32_t n = 1 + int32_t(rng() % 9u);
+        for (int32_t i = 0; i < n; ++i) {
+            c.xs.push_back(value());
+            c.ys.push_back(value());
+        }
+        for (float &b : c.box) b = value();
+        c.minDistance = rng() % 4u == 0 ? value() : 0.0f;
+        const std::vector<Polygon> cells = runCells(c);
+        const double minX = std::min(c.box[0], c.box[1]), maxX = std::max(c.box[0], c.box[1]);
+        const double minY = std::min(c.box[2], c.box[3]), maxY = std::max(c.box[2], c.box[3]);
+        for (const Polygon &p : cells)
+            for (const Vertex &v : p) {
+                ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y)) << "trial " << trial;
+                ASSERT_TRUE(v.x >= minX && v.x <= maxX && v.y >= minY && v.y <= maxY)
+                    << "trial " << trial << ": (" << v.x << ", " << v.y << "), box "
+                    << ::testing::PrintToString(std::vector<float>(c.box, c.box + 4)) << ", sites "
+                    << ::testing::PrintToString(c.xs) << ::testing::PrintToString(c.ys);
+            }
     }
 }
 

@@ -98,14 +98,16 @@ int32_t clipSide(const Polygon &in, Polygon &out, int32_t capacity, bool onX, do
         const int32_t prev = k == 0 ? in.size - 1 : k - 1;
         const bool prevIn = inside(prev), here = inside(k);
         if (prevIn != here) {
-            // The crossing point, on the side's line exactly.
+            // The crossing point, on the side's line exactly. The other
+            // coordinate is kept between the edge's ends: on an edge much
+            // longer than the box, rounding could move it out of the box.
             const double ax = in.x[prev], ay = in.y[prev], bx = in.x[k], by = in.y[k];
             if (onX) {
                 const double t = (bound - ax) / (bx - ax);
-                push(bound, ay + t * (by - ay));
+                push(bound, std::clamp(ay + t * (by - ay), std::min(ay, by), std::max(ay, by)));
             } else {
                 const double t = (bound - ay) / (by - ay);
-                push(ax + t * (bx - ax), bound);
+                push(std::clamp(ax + t * (bx - ax), std::min(ax, bx), std::max(ax, bx)), bound);
             }
         }
         if (here) push(in.x[k], in.y[k]);
@@ -201,8 +203,13 @@ int32_t buildCell(int32_t site, const SiteArrays &sites, const NeighbourTable &t
         const int32_t a = hull[k], b = hull[k + 1 == hullSize ? 0 : k + 1];
         const double det = nx[a] * ny[b] - ny[a] * nx[b];
         if (!(det > 0)) continue;
-        current.x[current.size] = sx + (h[a] * ny[b] - h[b] * ny[a]) / det;
-        current.y[current.size] = sy + (nx[a] * h[b] - nx[b] * h[a]) / det;
+        const double vx = sx + (h[a] * ny[b] - h[b] * ny[a]) / det;
+        const double vy = sy + (nx[a] * h[b] - nx[b] * h[a]) / det;
+        // Nearly parallel sides can overflow; such a vertex is left out
+        // rather than let infinities into the clipping.
+        if (!std::isfinite(vx) || !std::isfinite(vy)) continue;
+        current.x[current.size] = vx;
+        current.y[current.size] = vy;
         ++current.size;
     }
 
