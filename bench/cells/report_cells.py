@@ -55,6 +55,7 @@ def main():
             samples[tree][1].append(int(kib))
         bt, bm = statistics.median(samples["base"][0]), statistics.median(samples["base"][1])
         ht, hm = statistics.median(samples["head"][0]), statistics.median(samples["head"][1])
+        bfast, hfast = min(samples["base"][0]), min(samples["head"][0])
         lines += [
             "",
             "## Cost of the topology hooks to plain `voronoi`",
@@ -65,11 +66,12 @@ def main():
             "medians of the per-process figures. Peak memory is what one call adds to the process's "
             "peak resident size.",
             "",
-            "| libvoronoi | time per call | peak added |",
-            "|---|---:|---:|",
-            f"| before the hooks | {bt:.3f} s | {bm / 1024:.1f} MiB |",
-            f"| with the hooks (off) | {ht:.3f} s | {hm / 1024:.1f} MiB |",
-            f"| change | {100 * (ht / bt - 1):+.1f} % | {100 * (hm / bm - 1):+.2f} % |",
+            "| libvoronoi | time per call (median) | fastest process | peak added |",
+            "|---|---:|---:|---:|",
+            f"| before the hooks | {bt:.3f} s | {bfast:.3f} s | {bm / 1024:.1f} MiB |",
+            f"| with the hooks (off) | {ht:.3f} s | {hfast:.3f} s | {hm / 1024:.1f} MiB |",
+            f"| change | {100 * (ht / bt - 1):+.1f} % | {100 * (hfast / bfast - 1):+.1f} % | "
+            f"{100 * (hm / bm - 1):+.2f} % |",
         ]
     (out / "cells.md").write_text("\n".join(lines) + "\n")
 

@@ -213,12 +213,26 @@ int32_t buildCell(int32_t site, const SiteArrays &sites, const NeighbourTable &t
         ++current.size;
     }
 
+    // Most cells lie inside the box and need no clipping: only the sides
+    // that some vertex crosses are clipped.
+    double lowX = INFINITY, highX = -INFINITY, lowY = INFINITY, highY = -INFINITY;
+    for (int32_t k = 0; k < current.size; ++k) {
+        lowX = std::min(lowX, current.x[k]);
+        highX = std::max(highX, current.x[k]);
+        lowY = std::min(lowY, current.y[k]);
+        highY = std::max(highY, current.y[k]);
+    }
     Polygon other{work.polygonX[1].data, work.polygonY[1].data, 0};
     const int32_t capacity = work.polygonCapacity;
-    clipSide(current, other, capacity, true, box.minX, true);
-    clipSide(other, current, capacity, true, box.maxX, false);
-    clipSide(current, other, capacity, false, box.minY, true);
-    clipSide(other, current, capacity, false, box.maxY, false);
+    auto clip = [&](bool needed, bool onX, double bound, bool keepAbove) {
+        if (!needed) return;
+        clipSide(current, other, capacity, onX, bound, keepAbove);
+        std::swap(current, other);
+    };
+    clip(lowX < box.minX, true, box.minX, true);
+    clip(highX > box.maxX, true, box.maxX, false);
+    clip(lowY < box.minY, false, box.minY, true);
+    clip(highY > box.maxY, false, box.maxY, false);
 
     tidy(current, int32_t(cellVertexBound(degree)));
     if (current.size < 3 || !(twiceArea(current) > 0)) return 0;

@@ -53,7 +53,7 @@ struct Topology {
     GraphArray<float> finiteY;
     GraphArray<int32_t> inputIndex;  // of each finite site
     GraphArray<int32_t> firstCopy;
-    const int32_t *pairs = nullptr;
+    int32_t *pairs = nullptr;
     int32_t pairCount = 0;
 };
 
@@ -105,7 +105,7 @@ bool sweepTopology(const GraphInput &in, GraphMemory &memory, Topology &t) {
     return true;
 }
 
-int32_t neighbourTableOf(const Topology &t, const GraphInput &in, GraphMemory &memory,
+int32_t neighbourTableOf(Topology &t, const GraphInput &in, GraphMemory &memory,
                          NeighbourTable &table) {
     bool tooLarge = false;
     const SiteArrays sites{in.numSites, in.siteX, in.siteY};

@@ -8,6 +8,8 @@
 namespace vor {
 
 bool closerThan(float minDistance, float x0, float y0, float x1, float y1) {
+    // No distance is below 0 (or a NaN): the common case needs no root.
+    if (!(minDistance > 0)) return false;
     const double dx = double(x1) - x0;
     const double dy = double(y1) - y0;
     return minDistance > std::sqrt(dx * dx + dy * dy);
@@ -26,7 +28,7 @@ bool usablePair(const SiteArrays &sites, int32_t a, int32_t b, float minDistance
 
 }  // namespace
 
-bool buildNeighbourTable(const SiteArrays &sites, const int32_t *pairs, int32_t pairCount,
+bool buildNeighbourTable(const SiteArrays &sites, int32_t *pairs, int32_t pairCount,
                          float minDistance, GraphMemory &memory, NeighbourTable &table,
                          bool &tooLarge) {
     tooLarge = false;
@@ -35,10 +37,15 @@ bool buildNeighbourTable(const SiteArrays &sites, const int32_t *pairs, int32_t 
     int32_t *offsets = table.offsets.data;
     std::fill(offsets, offsets + n + 1, 0);
 
+    // Pairs left out are marked in place, so that the fill below reads no
+    // site again.
     int64_t entries = 0;
     for (int32_t k = 0; k < pairCount; ++k) {
         const int32_t a = pairs[2 * k], b = pairs[2 * k + 1];
-        if (!usablePair(sites, a, b, minDistance)) continue;
+        if (!usablePair(sites, a, b, minDistance)) {
+            pairs[2 * k] = -1;
+            continue;
+        }
         ++offsets[a + 1];
         ++offsets[b + 1];
         entries += 2;
@@ -55,7 +62,7 @@ bool buildNeighbourTable(const SiteArrays &sites, const int32_t *pairs, int32_t 
     // the row's end, which is where row i + 1 starts.
     for (int32_t k = 0; k < pairCount; ++k) {
         const int32_t a = pairs[2 * k], b = pairs[2 * k + 1];
-        if (!usablePair(sites, a, b, minDistance)) continue;
+        if (a < 0) continue;
         neighbours[offsets[a]++] = b;
         neighbours[offsets[b]++] = a;
     }

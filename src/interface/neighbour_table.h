@@ -25,9 +25,10 @@ struct NeighbourTable {
 // pairs with a NaN or infinite coordinate, pairs that repeat a site's
 // coordinates, and pairs closer together than minDistance (by the sweep's
 // own distance test, so that exactly the pairs whose edge voronoi() drops
-// are missing). False when memory runs out or the table would have more
-// than 2^31 - 1 entries (tooLarge set).
-bool buildNeighbourTable(const SiteArrays &sites, const int32_t *pairs, int32_t pairCount,
+// are missing); their first index is overwritten with -1. False when memory
+// runs out or the table would have more than 2^31 - 1 entries (tooLarge
+// set).
+bool buildNeighbourTable(const SiteArrays &sites, int32_t *pairs, int32_t pairCount,
                          float minDistance, GraphMemory &memory, NeighbourTable &table,
                          bool &tooLarge);
 
