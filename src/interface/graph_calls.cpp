@@ -177,7 +177,13 @@ int32_t computeCells(const GraphInput &in, const CellOutput &out, AllocationSeam
     const bool direct = out.capacity >= bound;
     auto pass = [&](bool write) {
         int32_t total = 0;
+        constexpr int32_t AHEAD = 4;  // cells between a prefetch and its use
         for (int32_t i = 0; i < n; ++i) {
+            if (i + AHEAD < n) {
+                const int32_t *row = table.neighbours.data + table.offsets.data[i + AHEAD];
+                const int32_t *end = table.neighbours.data + table.offsets.data[i + AHEAD + 1];
+                for (; row != end; ++row) prefetchSite(sites, *row);
+            }
             if (out.offsets != nullptr) out.offsets[i] = total;
             if (!boxHasArea || firstCopy[i] != i) continue;
             total += buildCell(i, sites, table, box, work, write ? out.x + total : nullptr,

@@ -39,8 +39,14 @@ bool buildNeighbourTable(const SiteArrays &sites, int32_t *pairs, int32_t pairCo
 
     // Pairs left out are marked in place, so that the fill below reads no
     // site again.
+    constexpr int32_t AHEAD = 16;  // pairs between a prefetch and its use
     int64_t entries = 0;
     for (int32_t k = 0; k < pairCount; ++k) {
+        if (k + AHEAD < pairCount) {
+            const int32_t c = pairs[2 * (k + AHEAD)], d = pairs[2 * (k + AHEAD) + 1];
+            if (c >= 0 && c < n) prefetchSite(sites, c);
+            if (d >= 0 && d < n) prefetchSite(sites, d);
+        }
         const int32_t a = pairs[2 * k], b = pairs[2 * k + 1];
         if (!usablePair(sites, a, b, minDistance)) {
             pairs[2 * k] = -1;

@@ -32,6 +32,19 @@ bool buildNeighbourTable(const SiteArrays &sites, int32_t *pairs, int32_t pairCo
                          float minDistance, GraphMemory &memory, NeighbourTable &table,
                          bool &tooLarge);
 
+// Asks the processor to fetch site i's coordinates ahead of their use: the
+// pairs and rows name sites in no order, so most of their reads would miss
+// the cache.
+inline void prefetchSite(const SiteArrays &sites, int32_t i) {
+#if defined(__GNUC__)
+    __builtin_prefetch(sites.x + i);
+    __builtin_prefetch(sites.y + i);
+#else
+    (void)sites;
+    (void)i;
+#endif
+}
+
 // The sweep's test: the pair's edge is left out when minDistance exceeds
 // their distance, computed in double from the floats.
 bool closerThan(float minDistance, float x0, float y0, float x1, float y1);
