@@ -23,7 +23,9 @@ def main():
         "Written by `bench/run-cells.sh` (`bench/cells/`); machine in `machine.txt`. "
         "Nanoseconds per site, the median of repeated runs on the same input "
         "(21 runs at 10^4, 9 at 10^5, 5 at 10^6; scipy 11, 5, 3). The machine is "
-        "shared with other builds and benchmarks: figures move by 10-20 % between runs.",
+        "shared with other builds and benchmarks: figures move by 10-20 % between runs. "
+        "The C++ rows come from one process (`cells_bench`), scipy's from another on the "
+        "same inputs, which `cells_bench --dump` writes.",
         "",
         "- `voronoi`: the plain segments, for scale.",
         "- `voronoi_cells`: every cell clipped to the box, capacity at the documented bound (one pass).",
@@ -62,7 +64,8 @@ def main():
             "",
             "`bench/hook-cost.sh`: the same timing program (`bench/hook_cost.c`, 10^6 uniform sites, the "
             "median of 5 calls per process) against libvoronoi built from the commit that added the "
-            "hooks (a808c54) and from its parent, so that nothing else differs, alternating, " + str(len(samples["base"][0])) + " processes each; "
+            "hooks (a808c54) and from its parent, so that nothing else differs (the event queue of "
+            "that time; later engine changes are measured on their own), alternating, " + str(len(samples["base"][0])) + " processes each; "
             "medians of the per-process figures. Peak memory is what one call adds to the process's "
             "peak resident size.",
             "",
