@@ -26,6 +26,7 @@ struct Options {
     bool fillCells = false;  // the SVG fills each cell
     bool stats = false;
     bool help = false;
+    bool version = false;
 };
 
 struct ParsedOptions {

@@ -43,6 +43,13 @@ struct HalfEdge {
     HalfEdge *treeParent;
     HalfEdge *treeChild[2];
     uint64_t stamp;  // new for every half-edge a run makes
+    uint64_t queueOrder;  // when its event was queued: later ones first on ties
+    // What the right-of test reads, copied from the bisector and its two
+    // sites when the half-edge is made (they never change while it lives):
+    // a walk along the line then touches one record per step.
+    float lineA, lineB, lineC;
+    float upperX, upperY;  // region[1]
+    float lowerX;          // region[0].x
     float eventY;
     int32_t heapIndex;  // position in the event heap; -1 when not in it
     uint32_t treePriority;
@@ -59,12 +66,11 @@ struct HashSlot {
 };
 
 // One queued circle event in the heap: its priority (eventY, then vertex
-// x) as one order-preserving integer, so that sifting reads only the heap
-// array. `order` counts insertions; among equal priorities the later
-// insertion comes first.
+// x) as one order-preserving integer, so that sifting mostly reads only the
+// heap array. Equal priorities are rare, and only then is the half-edge's
+// queueOrder read: the later insertion comes first.
 struct QueueEntry {
     uint64_t key;
-    uint64_t order;
     HalfEdge *halfEdge;
 };
 

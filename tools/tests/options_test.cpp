@@ -29,6 +29,12 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o.cellsPath, "a.geojson");
 }
 
+TEST(Options, HelpAndVersionAreFlags) {
+    EXPECT_TRUE(parseOptions({"--version"}).options.version);
+    EXPECT_TRUE(parseOptions({"-h"}).options.help);
+    EXPECT_FALSE(parseOptions({}).options.version);
+}
+
 TEST(Options, DefaultsReadStandardInput) {
     const ParsedOptions p = parseOptions({});
     ASSERT_EQ(p.error, "");

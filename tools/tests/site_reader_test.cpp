@@ -28,6 +28,64 @@ TEST(SiteReader, ReadsBothSeparatorsCommentsAndBlankLines) {
     EXPECT_TRUE(std::signbit(sites.x[3]));
 }
 
+TEST(SiteReader, SkipsAByteOrderMarkAndOneHeaderOfColumnNames) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string goods[] = {
+        "x,y\n1 2\n3 4\n",
+        "x y\n1 2\n3 4\n",
+        "  lon\t,\tlat \r\n1,2\n3,4\n",
+        "\"x\",\"y\"\n1,2\n3,4\n",
+        "x1,_y2\n1,2\n3,4\n",
+        "# exported\n\n X , Y # names\n1 2\n3 4\n",
+        bom + "1 2\n3 4\n",
+        bom + "x,y\n1,2\n3,4\n",
+        bom + "# note\nx,y\n1,2\n3,4\n",
+    };
+    for (const std::string &text : goods) {
+        std::istringstream in(text);
+        Sites sites;
+        const ReadError error = readSites(in, sites);
+        EXPECT_EQ(error.line, 0u) << text << " gave: " << error.message;
+        EXPECT_EQ(sites.x, (std::vector<float>{1, 3})) << text;
+        EXPECT_EQ(sites.y, (std::vector<float>{2, 4})) << text;
+    }
+    std::istringstream onlyHeader("x,y\n");
+    Sites none;
+    EXPECT_EQ(readSites(onlyHeader, none).line, 0u);
+    EXPECT_TRUE(none.x.empty());
+}
+
+TEST(SiteReader, OnlyAFirstLineOfTwoNamesIsAHeader) {
+    const std::string bom = "\xEF\xBB\xBF";
+    struct Case {
+        std::string text;
+        std::size_t line, column;
+        std::string messagePart;
+    };
+    const Case cases[] = {
+        {"1 2\nx,y\n", 2, 1, "'x' is not a number"},            // not the first line
+        {"x,y\nx,y\n", 2, 1, "'x' is not a number"},            // one header only
+        {"x 5\n", 1, 1, "'x' is not a number"},                  // holds a number
+        {"5 y\n", 1, 3, "'y' is not a number"},
+        {"x,y,z\n1 2\n", 1, 1, "'x' is not a number"},       // three names
+        {"x\n", 1, 1, "'x' is not a number"},
+        {"nan,inf\n", 1, 1, "not a finite number"},            // coordinates, not names
+        {"1x,2y\n", 1, 1, "'1x' is not a number"},
+        {"1 2\n" + bom + "3 4\n", 2, 1, "not a number"},        // a mark inside the file
+        {bom + bom + "1 2\n", 1, 1, "not a number"},
+        {bom + "1 oops\n", 1, 3, "'oops' is not a number"},     // columns after the mark
+    };
+    for (const Case &c : cases) {
+        std::istringstream in(c.text);
+        Sites sites;
+        const ReadError error = readSites(in, sites);
+        EXPECT_EQ(error.line, c.line) << c.text;
+        EXPECT_EQ(error.column, c.column) << c.text;
+        EXPECT_NE(error.message.find(c.messagePart), std::string::npos)
+            << c.text << " gave: " << error.message;
+    }
+}
+
 TEST(SiteReader, EmptyInputHasNoSites) {
     std::istringstream in("");
     Sites sites;

@@ -62,10 +62,12 @@ class Graph(unittest.TestCase):
     def test_repeated_and_nan_sites_have_empty_cells(self):
         xs = [0, 4, 0, float("nan"), 2]
         ys = [0, 0, 0, 1, 3]
-        polygons = voronoi.cells(xs, ys, BOX)
+        with self.assertRaises(ValueError):
+            voronoi.cells(xs, ys, BOX)
+        polygons = voronoi.cells(xs, ys, BOX, allow_nonfinite=True)
         self.assertEqual([len(p) for p in polygons][2:4], [0, 0])
         self.assertAlmostEqual(sum(area(p) for p in polygons), 400.0, places=9)
-        self.assertEqual([list(n) for n in voronoi.neighbours(xs, ys)],
+        self.assertEqual([list(n) for n in voronoi.neighbours(xs, ys, allow_nonfinite=True)],
                          [[1, 4], [0, 4], [], [], [0, 1]])
 
     def test_neighbours_are_symmetric_and_match_the_csr_form(self):

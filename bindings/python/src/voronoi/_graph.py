@@ -2,13 +2,14 @@
 arrays."""
 
 import ctypes
+from typing import Any, Tuple
 
-from . import _convert
+from ._convert import FloatArray
 
 try:
     import numpy
 except ImportError:  # NumPy is optional for the rest of the package
-    numpy = None
+    numpy = None  # type: ignore[assignment]
 
 OUT_OF_MEMORY = -1
 INVALID_ARGUMENT = -2
@@ -19,12 +20,12 @@ _FLOAT_P = ctypes.POINTER(ctypes.c_float)
 _DOUBLE_P = ctypes.POINTER(ctypes.c_double)
 
 
-def _need_numpy(name):
+def _need_numpy(name: str) -> None:
     if numpy is None:
         raise ImportError("voronoi.%s returns NumPy arrays: install NumPy (python3-numpy)" % name)
 
 
-def _check(status, name):
+def _check(status: int, name: str) -> int:
     if status == OUT_OF_MEMORY:
         raise MemoryError("voronoi_%s ran out of memory" % name)
     if status == TOO_LARGE:
@@ -34,22 +35,12 @@ def _check(status, name):
     return status
 
 
-def _pointer(array, kind):
+def _pointer(array: Any, kind: Any) -> Any:
     return array.ctypes.data_as(kind)
 
 
-def sites(xs, ys):
-    site_x = _convert.floats(xs, "xs")
-    site_y = _convert.floats(ys, "ys")
-    if site_x.count != site_y.count:
-        raise ValueError(
-            "xs and ys must have the same length: xs has %d values, ys has %d"
-            % (site_x.count, site_y.count)
-        )
-    return site_x, site_y
-
-
-def edges(functions, site_x, site_y, box, min_distance):
+def edges(functions: Any, site_x: FloatArray, site_y: FloatArray, box: Tuple[float, ...],
+          min_distance: float) -> Tuple[Any, Any]:
     _need_numpy("edges")
     n = site_x.count
     room = max(1, 4 * n - 5)
@@ -65,7 +56,8 @@ def edges(functions, site_x, site_y, box, min_distance):
     return segments, ridge_points
 
 
-def cells(functions, site_x, site_y, box, min_distance):
+def cells(functions: Any, site_x: FloatArray, site_y: FloatArray, box: Tuple[float, ...],
+          min_distance: float) -> Tuple[Any, Any]:
     """(offsets, vertices): a query for the count, then the fetch."""
     _need_numpy("cells")
     n = site_x.count
@@ -84,7 +76,8 @@ def cells(functions, site_x, site_y, box, min_distance):
     return offsets, numpy.column_stack((vx[:total], vy[:total]))
 
 
-def neighbours(functions, site_x, site_y, min_distance):
+def neighbours(functions: Any, site_x: FloatArray, site_y: FloatArray,
+               min_distance: float) -> Tuple[Any, Any]:
     """(indptr, indices) of every site's neighbours."""
     _need_numpy("neighbours")
     n = site_x.count
