@@ -105,7 +105,8 @@ VORONOI_EXPORT int32_t VORONOI_CALL voronoi_edges(int32_t numSites,
  * untouched, cellOffsets is still written (so the caller learns every
  * cell's size) and V is returned: call again with a capacity of at least V.
  * A capacity of at least VORONOI_GRAPH_MAX_CELL_VERTICES(numSites) always
- * suffices and saves the function a second pass over the cells. cellOffsets
+ * suffices and saves the function a second pass over the cells. After the
+ * sweep a cell of d neighbours costs O(d log d). cellOffsets
  * may be null (then it is not written), and the vertex arrays may be null
  * when vertexCapacity is 0, e.g. to ask for V alone.
  *
