@@ -44,12 +44,6 @@ struct HalfEdge {
     HalfEdge *treeChild[2];
     uint64_t stamp;  // new for every half-edge a run makes
     uint64_t queueOrder;  // when its event was queued: later ones first on ties
-    // What the right-of test reads, copied from the bisector and its two
-    // sites when the half-edge is made (they never change while it lives):
-    // a walk along the line then touches one record per step.
-    float lineA, lineB, lineC;
-    float upperX, upperY;  // region[1]
-    float lowerX;          // region[0].x
     float eventY;
     int32_t heapIndex;  // position in the event heap; -1 when not in it
     uint32_t treePriority;

@@ -72,14 +72,7 @@ HalfEdge *DiagramGenerator::halfEdgeCreate(Bisector *bisector, int8_t side) {
     if (he == nullptr) return nullptr;
     he->bisector = bisector;
     he->side = side;
-    if (bisector != nullptr) {
-        he->lineA = bisector->a;
-        he->lineB = bisector->b;
-        he->lineC = bisector->c;
-        he->upperX = bisector->region[1]->x;
-        he->upperY = bisector->region[1]->y;
-        he->lowerX = bisector->region[0]->x;
-    }
+
     he->live = true;
     he->stamp = ++halfEdgeStamp;
     he->queueNext = nullptr;

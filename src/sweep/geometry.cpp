@@ -74,40 +74,37 @@ Site *DiagramGenerator::intersectHalfEdges(HalfEdge *he1, HalfEdge *he2) {
     return v;
 }
 
-// Reads the bisector's coefficients and sites through the copies in the
-// half-edge (a = lineA, b = lineB, c = lineC, region[1] = upper, region[0].x
-// = lowerX).
 bool DiagramGenerator::isRightOf(const HalfEdge *he, const Site *p) const {
-    const float a = he->lineA, b = he->lineB, c = he->lineC;
-    const float ux = he->upperX, uy = he->upperY;
-    const bool right = p->x > ux;
+    const Bisector *e = he->bisector;
+    const Site *u = e->region[1];
+    const bool right = p->x > u->x;
     if (right && he->side == SIDE_LEFT) return true;
     if (!right && he->side == SIDE_RIGHT) return false;
 
     bool above;
-    if (equalOrNan(a, 1.0f)) {
-        const float qy = p->y - uy;
-        const float qx = p->x - ux;
+    if (equalOrNan(e->a, 1.0f)) {
+        const float qy = p->y - u->y;
+        const float qx = p->x - u->x;
         bool decided = false;
-        if ((!right && lessOrNan(b, 0.0f)) || (right && b >= 0.0f)) {
-            above = lessEqualOrNan(double(qx) * b, qy);
+        if ((!right && lessOrNan(e->b, 0.0f)) || (right && e->b >= 0.0f)) {
+            above = lessEqualOrNan(double(qx) * e->b, qy);
             decided = above;
         } else {
-            above = double(p->y) * b + p->x > c;
-            if (lessOrNan(b, 0.0f)) above = !above;
+            above = double(p->y) * e->b + p->x > e->c;
+            if (lessOrNan(e->b, 0.0f)) above = !above;
             if (!above) decided = true;
         }
         if (!decided) {
-            const float w = ux - he->lowerX;
-            above = double(w) * qy * (2.0 * qx / w + 1.0 + double(b) * b) >
-                    double(b) * (double(qx) * qx - double(qy) * qy);
-            if (lessOrNan(b, 0.0f)) above = !above;
+            const float w = u->x - e->region[0]->x;
+            above = double(w) * qy * (2.0 * qx / w + 1.0 + double(e->b) * e->b) >
+                    double(e->b) * (double(qx) * qx - double(qy) * qy);
+            if (lessOrNan(e->b, 0.0f)) above = !above;
         }
     } else {
-        const float m = toFloat(double(c) - double(a) * p->x);
+        const float m = toFloat(double(e->c) - double(e->a) * p->x);
         const float g1 = p->y - m;
-        const float g2 = p->x - ux;
-        const float g3 = m - uy;
+        const float g2 = p->x - u->x;
+        const float g3 = m - u->y;
         above = lessOrNan(double(g2) * g2 + double(g3) * g3, double(g1) * g1);
     }
     return he->side == SIDE_LEFT ? above : !above;

@@ -10,6 +10,23 @@
 namespace vcli {
 namespace {
 
+// A text the reader must refuse, and where and why.
+struct BadText {
+    std::string text;
+    std::size_t line, column;
+    std::string messagePart;
+};
+
+void expectError(const BadText &c) {
+    std::istringstream in(c.text);
+    Sites sites;
+    const ReadError error = readSites(in, sites);
+    EXPECT_EQ(error.line, c.line) << c.text;
+    EXPECT_EQ(error.column, c.column) << c.text;
+    EXPECT_NE(error.message.find(c.messagePart), std::string::npos)
+        << c.text << " gave: " << error.message;
+}
+
 TEST(SiteReader, ReadsBothSeparatorsCommentsAndBlankLines) {
     std::istringstream in(
         "# header comment\n"
@@ -57,12 +74,7 @@ TEST(SiteReader, SkipsAByteOrderMarkAndOneHeaderOfColumnNames) {
 
 TEST(SiteReader, OnlyAFirstLineOfTwoNamesIsAHeader) {
     const std::string bom = "\xEF\xBB\xBF";
-    struct Case {
-        std::string text;
-        std::size_t line, column;
-        std::string messagePart;
-    };
-    const Case cases[] = {
+    const BadText cases[] = {
         {"1 2\nx,y\n", 2, 1, "'x' is not a number"},            // not the first line
         {"x,y\nx,y\n", 2, 1, "'x' is not a number"},            // one header only
         {"x 5\n", 1, 1, "'x' is not a number"},                  // holds a number
@@ -75,15 +87,7 @@ TEST(SiteReader, OnlyAFirstLineOfTwoNamesIsAHeader) {
         {bom + bom + "1 2\n", 1, 1, "not a number"},
         {bom + "1 oops\n", 1, 3, "'oops' is not a number"},     // columns after the mark
     };
-    for (const Case &c : cases) {
-        std::istringstream in(c.text);
-        Sites sites;
-        const ReadError error = readSites(in, sites);
-        EXPECT_EQ(error.line, c.line) << c.text;
-        EXPECT_EQ(error.column, c.column) << c.text;
-        EXPECT_NE(error.message.find(c.messagePart), std::string::npos)
-            << c.text << " gave: " << error.message;
-    }
+    for (const BadText &c : cases) expectError(c);
 }
 
 TEST(SiteReader, EmptyInputHasNoSites) {
@@ -104,12 +108,7 @@ TEST(SiteReader, DecimalTextRoundsOnceToFloat) {
 }
 
 TEST(SiteReader, BadLinesNameLineAndColumn) {
-    struct Case {
-        std::string text;
-        std::size_t line, column;
-        std::string messagePart;
-    };
-    const Case cases[] = {
+    const BadText cases[] = {
         {"1 2\nabc 3\n", 2, 1, "'abc' is not a number"},
         {"1 2\n3\n", 2, 2, "expected a y coordinate"},
         {"  1,  \n", 1, 7, "expected a y coordinate"},
@@ -129,15 +128,7 @@ TEST(SiteReader, BadLinesNameLineAndColumn) {
         {"- 2\n", 1, 1, "not a number"},
         {std::string("1 \0 2\n", 6), 1, 3, "NUL"},
     };
-    for (const Case &c : cases) {
-        std::istringstream in(c.text);
-        Sites sites;
-        const ReadError error = readSites(in, sites);
-        EXPECT_EQ(error.line, c.line) << c.text;
-        EXPECT_EQ(error.column, c.column) << c.text;
-        EXPECT_NE(error.message.find(c.messagePart), std::string::npos)
-            << c.text << " gave: " << error.message;
-    }
+    for (const BadText &c : cases) expectError(c);
 }
 
 TEST(SiteReader, ArbitraryBytesGiveSitesOrAnErrorInsideTheText) {
