@@ -15,3 +15,8 @@ int32_t voronoi(int32_t n, float x1, float x2, float y1, float y2, float minDist
     for (int32_t i = 0; i < n; ++i) outX1[i] = siteX[i] * x1 + x2;
     return n;
 }
+
+/* The other exports, empty. */
+int32_t voronoi_edges(void) { return 0; }
+int32_t voronoi_cells(void) { return 0; }
+int32_t voronoi_neighbours(void) { return 0; }

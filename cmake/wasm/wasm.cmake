@@ -1,33 +1,41 @@
-# The WebAssembly module behind bindings/js: the shared library's own
-# sources and core, linked as one standalone .wasm with no JavaScript
-# runtime, no filesystem and no stdio. It exports the library's function and
-# malloc/free for the wrapper's buffers (plus memory and the reactor's
+# The WebAssembly module behind bindings/js: the shared libraries' own
+# sources and cores, linked as one standalone .wasm with no JavaScript
+# runtime, no filesystem and no stdio. It exports the libraries' functions
+# and malloc/free for the wrapper's buffers (plus memory and the reactor's
 # _initialize); its memory grows up to the 4 GiB that 32-bit pointers reach.
 #
 # Same bits as every other build: contraction and fast-math are already off
 # project-wide, and the code is scalar, so that neither SIMD nor relaxed
 # SIMD (whose results the engine may choose) can appear.
 
-set(VORONOI_WASM_EXPORTS memory _initialize voronoi malloc free)
+# Both libraries in one module: voronoi() and the graph library's functions.
+set(VORONOI_WASM_FUNCTIONS voronoi voronoi_edges voronoi_cells voronoi_neighbours malloc free)
+set(VORONOI_WASM_EXPORTS memory _initialize ${VORONOI_WASM_FUNCTIONS})
 
-get_target_property(interface_dir voronoi SOURCE_DIR)
-get_target_property(interface_sources voronoi SOURCES)
+# The shared libraries' own sources (their exported functions), compiled
+# again for the module, over their cores.
 set(wasm_sources "")
-foreach(source IN LISTS interface_sources)
-  if(NOT IS_ABSOLUTE "${source}")
-    set(source "${interface_dir}/${source}")
-  endif()
-  list(APPEND wasm_sources "${source}")
+foreach(library IN ITEMS voronoi voronoi_graph)
+  get_target_property(library_dir ${library} SOURCE_DIR)
+  get_target_property(library_sources ${library} SOURCES)
+  foreach(source IN LISTS library_sources)
+    if(NOT IS_ABSOLUTE "${source}")
+      set(source "${library_dir}/${source}")
+    endif()
+    list(APPEND wasm_sources "${source}")
+  endforeach()
 endforeach()
+list(TRANSFORM VORONOI_WASM_FUNCTIONS PREPEND _ OUTPUT_VARIABLE exported_symbols)
+list(JOIN exported_symbols "," exported_symbols)
 
 add_executable(voronoi_wasm ${wasm_sources})
-target_link_libraries(voronoi_wasm PRIVATE voronoi_core)
+target_link_libraries(voronoi_wasm PRIVATE voronoi_core voronoi_graph_core)
 target_compile_definitions(voronoi_wasm PRIVATE VORONOI_BUILDING_LIBRARY)
 set_target_properties(voronoi_wasm PROPERTIES OUTPUT_NAME voronoi-linked SUFFIX .wasm)
 target_link_options(voronoi_wasm PRIVATE
   --no-entry
   -sSTANDALONE_WASM=1
-  -sEXPORTED_FUNCTIONS=_voronoi,_malloc,_free
+  -sEXPORTED_FUNCTIONS=${exported_symbols}
   -sALLOW_MEMORY_GROWTH=1
   -sMAXIMUM_MEMORY=4GB
   # A failed allocation returns null, as the library expects of malloc.
