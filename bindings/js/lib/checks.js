@@ -1,6 +1,8 @@
 // Checking the caller's arguments and turning them into the 32-bit floats
-// that the library takes. Values are checked after rounding to float32, as
-// the library sees them: 1e39 is finite in JavaScript but infinite there.
+// that the library takes, as the Python binding does: the box finite and in
+// order, minDistance not NaN, the sites finite unless allowNonFinite. Values
+// are checked after rounding to float32, as the library sees them: 1e39 is
+// finite in JavaScript but infinite there.
 
 // The largest site count whose segment bound 4n - 5 fits the library's
 // 32-bit result.
@@ -33,20 +35,29 @@ export function number(value, name, allowNonFinite) {
   return rounded;
 }
 
-// The box as [xmin, ymin, xmax, ymax] in float32.
-export function box(value, allowNonFinite) {
+// The box as [xmin, ymin, xmax, ymax] in float32: finite, in this order.
+export function box(value) {
   if (!isArrayLike(value)) throw new TypeError(`box must be ${BOX_ORDER}, not ${describe(value)}`);
   if (value.length !== 4) throw new RangeError(`box must be ${BOX_ORDER}: four numbers, got ${value.length}`);
   const names = ['xmin', 'ymin', 'xmax', 'ymax'];
-  const b = names.map((n, i) => number(value[i], `box ${n}`, allowNonFinite));
-  // NaN fails both comparisons, so a NaN side passes only with allowNonFinite.
+  const b = names.map((n, i) => number(value[i], `box ${n}`, true));
+  b.forEach((v, i) => {
+    if (!Number.isFinite(v)) throw new RangeError(`box ${names[i]} is ${value[i]} as a 32-bit float; the box must be finite`);
+  });
   if (!(b[0] < b[2]) || !(b[1] < b[3])) {
-    if (!(allowNonFinite && b.some(Number.isNaN))) {
-      throw new RangeError(`box must be ${BOX_ORDER}, got [${Array.from(value).join(', ')}]` +
-        (b[0] === b[2] || b[1] === b[3] ? ' (no extent as 32-bit floats)' : ''));
-    }
+    throw new RangeError(`box must be ${BOX_ORDER}, got [${Array.from(value).join(', ')}]` +
+      (b[0] === b[2] || b[1] === b[3] ? ' (no extent as 32-bit floats)' : '') +
+      '; note that the C function and voronoi-cli take the other order, x range then y range');
   }
   return b;
+}
+
+// minDistance as a float32: any number but NaN (an infinite one leaves out
+// every edge).
+export function minDistance(value) {
+  const d = number(value, 'minDistance', true);
+  if (Number.isNaN(d)) throw new RangeError('minDistance is NaN');
+  return d;
 }
 
 function siteCount(n) {
@@ -101,15 +112,17 @@ function pointValue(points, i, axis) {
   return Array.isArray(points) ? points[i][axis] : points[2 * i + axis];
 }
 
-// The optional fourth argument of segments().
-export function options(value) {
-  if (value === undefined) return { allowNonFinite: false };
+// The options argument: { allowNonFinite, csr } with the defaults false;
+// csr only where the function has that form.
+export function options(value, withCsr = false) {
+  if (value === undefined) return { allowNonFinite: false, csr: false };
   if (value === null || typeof value !== 'object') {
     throw new TypeError(`options must be an object, not ${describe(value)}`);
   }
-  const allowNonFinite = value.allowNonFinite ?? false;
-  if (typeof allowNonFinite !== 'boolean') {
-    throw new TypeError(`options.allowNonFinite must be a boolean, not ${describe(allowNonFinite)}`);
-  }
-  return { allowNonFinite };
+  const flag = (name) => {
+    const v = value[name] ?? false;
+    if (typeof v !== 'boolean') throw new TypeError(`options.${name} must be a boolean, not ${describe(v)}`);
+    return v;
+  };
+  return { allowNonFinite: flag('allowNonFinite'), csr: withCsr ? flag('csr') : false };
 }

@@ -81,12 +81,15 @@ const badCalls = [
   ['box with a string', () => segments(SITES, [0, '0', 10, 10]), TypeError, /box ymin must be a number/],
   ['box x reversed', () => segments(SITES, [10, 0, 0, 10]), RangeError, BOX_HINT],
   ['box y reversed', () => segments(SITES, [0, 10, 10, 0]), RangeError, BOX_HINT],
-  ['box in the x1 x2 y1 y2 order', () => segments(SITES, [0, 10, 0, 10]), RangeError, /got \[0, 10, 0, 10\]/],
+  ['box in the x1 x2 y1 y2 order', () => segments(SITES, [0, 10, 0, 10]), RangeError, /got \[0, 10, 0, 10\].*note that the C function/],
   ['box without extent in float32', () => segments(SITES, [1, 0, 1 + 1e-12, 10]), RangeError, /no extent as 32-bit floats/],
-  ['box with NaN', () => segments(SITES, [0, 0, NaN, 10]), RangeError, NAN_HINT],
-  ['box with infinity', () => segments(SITES, [-Infinity, 0, 10, 10]), RangeError, NAN_HINT],
+  ['box with NaN', () => segments(SITES, [0, 0, NaN, 10]), RangeError, /box xmax is NaN as a 32-bit float; the box must be finite/],
+  ['box with infinity', () => segments(SITES, [-Infinity, 0, 10, 10]), RangeError, /box xmin is -Infinity/],
+  ['box infinite as float32', () => segments(SITES, [0, 0, 1e39, 10]), RangeError, /box xmax is 1e\+39/],
+  ['infinite box, even with allowNonFinite', () => segments(SITES, [0, 0, Infinity, 10], 0, { allowNonFinite: true }), RangeError, /must be finite/],
   ['minDistance a string', () => segments(SITES, BOX, '1'), TypeError, /minDistance must be a number, not a string/],
-  ['minDistance NaN', () => segments(SITES, BOX, NaN), RangeError, NAN_HINT],
+  ['minDistance NaN', () => segments(SITES, BOX, NaN), RangeError, /minDistance is NaN/],
+  ['minDistance NaN, even with allowNonFinite', () => segments(SITES, BOX, NaN, { allowNonFinite: true }), RangeError, /minDistance is NaN/],
   ['options not an object', () => segments(SITES, BOX, 0, true), TypeError, /options must be an object/],
   ['allowNonFinite not a boolean', () => segments(SITES, BOX, 0, { allowNonFinite: 1 }), TypeError, /allowNonFinite must be a boolean/],
   ['too many sites', () => segments(new Array(MAX_SITES + 1), BOX), RangeError, /at most 536870913/],
@@ -95,12 +98,14 @@ for (const [name, call, type, message] of badCalls) {
   test(`refuses ${name}`, () => assert.throws(call, (e) => e instanceof type && message.test(e.message)));
 }
 
-test('allowNonFinite hands NaN and infinities to the library', () => {
+test('allowNonFinite hands NaN and infinite sites to the library', () => {
   const options = { allowNonFinite: true };
   const withNan = segments([[1, 1], [NaN, 3], [5, 2], [3, 7]], BOX, 0, options);
   assert.ok(withNan.length % 4 === 0 && withNan.length <= 4 * (4 * 4 - 5));
-  const wide = segments(SITES, [-Infinity, -Infinity, Infinity, Infinity], 0, options);
-  assert.ok(wide.length > 0);
+  const withInfinity = segments([[1, 1], [Infinity, 3], [5, 2], [3, 7]], BOX, 0, options);
+  assert.ok(withInfinity.length % 4 === 0);
+  // An infinite minDistance leaves out every edge.
+  assert.equal(segments(SITES, BOX, Infinity).length, 0);
   // The order check still applies.
   assert.throws(() => segments(SITES, [10, 0, 0, 10], 0, options), RangeError);
 });
