@@ -91,7 +91,8 @@ set_tests_properties(wasm.module_check_refuses_simd PROPERTIES
   PASS_REGULAR_EXPRESSION "SIMD or fused instructions in .*(f32x4|v128)")
 add_test(NAME wasm.golden_cases
   COMMAND ${VORONOI_NODE} ${PROJECT_SOURCE_DIR}/tests/golden/check_wasm.mjs
-          --wasm ${module} ${PROJECT_SOURCE_DIR}/tests/golden/cases.txt)
+          --wasm ${module} ${PROJECT_SOURCE_DIR}/tests/golden/cases.txt
+          ${PROJECT_SOURCE_DIR}/tests/golden/graph_cases.txt)
 # The package's own tests, as `npm test` runs them.
 find_program(VORONOI_NPM npm)
 if(VORONOI_NPM)

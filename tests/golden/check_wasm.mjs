@@ -1,6 +1,9 @@
-// Checks the golden data file against the WebAssembly module, under node:
+// Checks golden data files against the WebAssembly module, under node:
 //
-//   node check_wasm.mjs [--exact] [--wasm FILE] CASES
+//   node check_wasm.mjs [--exact] [--wasm FILE] CASES...
+//
+// cases.txt checks voronoi(), graph_cases.txt the graph library's
+// voronoi_edges and voronoi_cells.
 //
 // The same checks as golden_check: the count, every output bit (or the
 // hash of them) and nothing written past the count, with the sites'
@@ -112,7 +115,8 @@ export function hash(words, canonicalNan) {
   return (BigInt(hi) << 32n) | BigInt(lo);
 }
 
-// --- the data file
+// --- the data files: cases.txt, and graph_cases.txt (the same inputs with
+// a 'graph K EH EC V CH' expectation; see golden_graph.h)
 function* readCases(text) {
   const tokens = text.split('\n').filter((l) => !l.startsWith('#')).join(' ').split(/\s+/).filter(Boolean);
   let at = 0;
@@ -147,7 +151,18 @@ function* readCases(text) {
     } else {
       throw new Error(`case ${c.name}: expected 'sites' or 'random'`);
     }
-    word('expect');
+    const expectation = next();
+    if (expectation === 'graph') {
+      c.edgeCount = parseInt(next(), 10);
+      c.edgeHash = BigInt('0x' + next());
+      c.edgeCanonicalHash = BigInt('0x' + next());
+      c.vertexCount = parseInt(next(), 10);
+      c.cellHash = BigInt('0x' + next());
+      word('end');
+      yield c;
+      continue;
+    }
+    if (expectation !== 'expect') throw new Error(`case ${c.name}: expected 'expect' or 'graph', got '${expectation}'`);
     c.count = parseInt(next(), 10);
     const form = next();
     if (form === 'segments') {
@@ -231,7 +246,8 @@ function compare(c, bits, anyNan, state) {
 // (state.viaPackage is set then).
 function compareWithPackage(c, bits, state) {
   const [x1, x2, y1, y2] = c.box.map(floatOfBits);
-  if (!(x1 < x2 && y1 < y2)) return undefined;
+  const min = floatOfBits(c.minDistance);
+  if (!(x1 < x2 && y1 < y2) || ![x1, x2, y1, y2].every(Number.isFinite) || Number.isNaN(min)) return undefined;
   state.viaPackage = true;
   const points = new Float32Array(2 * c.n);
   const pointBits = new Uint32Array(points.buffer);
@@ -239,7 +255,7 @@ function compareWithPackage(c, bits, state) {
     pointBits[2 * i] = c.x[i];
     pointBits[2 * i + 1] = c.y[i];
   }
-  const result = segments(points, [x1, y1, x2, y2], floatOfBits(c.minDistance), { allowNonFinite: true });
+  const result = segments(points, [x1, y1, x2, y2], min, { allowNonFinite: true });
   const got = new Uint32Array(result.buffer);
   if (got.length !== bits.length) return `segments() gave ${got.length / 4} segments, the module ${bits.length / 4}`;
   for (let j = 0; j < got.length; ++j) {
@@ -249,6 +265,83 @@ function compareWithPackage(c, bits, state) {
     }
   }
   return undefined;
+}
+
+// The graph library's functions on a case: the count and hashes of the
+// edges with their sites and of the cells (offsets, then each vertex's x
+// and y as 64-bit patterns, low word first), as golden_graph.c makes them.
+function runGraph(exports, c) {
+  const n = c.n;
+  const room = capacity(n) + GUARD;
+  const cellRoom = (n >= 1 ? 10 * n - 6 : 0) + GUARD;
+  const bytes = 8 * (n + 1) + 24 * room + 4 * (n + 1) + 16 * cellRoom + 64;
+  const base = exports.malloc(bytes) >>> 0;
+  if (base === 0) return { error: 'out of memory' };
+  try {
+    const xs = base;
+    const ys = xs + 4 * (n + 1);
+    const segs = ys + 4 * (n + 1);
+    const sites = segs + 16 * room;
+    const offsets = sites + 8 * room;
+    const vertices = (offsets + 4 * (n + 1) + 7) & ~7;
+    let m = new Uint32Array(exports.memory.buffer);
+    m.set(c.x, xs / 4);
+    m.set(c.y, ys / 4);
+    m.fill(CANARY_BITS, segs / 4, offsets / 4);
+    const [x1, x2, y1, y2] = c.box.map(floatOfBits);
+    const min = floatOfBits(c.minDistance);
+    const columns = [0, 1, 2, 3].map((i) => segs + 4 * room * i);
+    const k = exports.voronoi_edges(n, x1, x2, y1, y2, min, xs, ys, ...columns, sites, sites + 4 * room);
+    if (k < 0 || k > room - GUARD) return { error: `voronoi_edges returned ${k}` };
+    m = new Uint32Array(exports.memory.buffer);
+    for (let j = k; j < room; ++j) {
+      for (let a = 0; a < 6; ++a) {
+        if (m[segs / 4 + a * room + j] !== CANARY_BITS) return { error: `voronoi_edges wrote past its count ${k}` };
+      }
+    }
+    const words = new Uint32Array(6 * k);
+    for (let j = 0; j < k; ++j) for (let a = 0; a < 6; ++a) words[6 * j + a] = m[segs / 4 + a * room + j];
+    const cellCapacity = cellRoom - GUARD;
+    const total = exports.voronoi_cells(n, x1, x2, y1, y2, min, xs, ys, offsets, vertices, vertices + 8 * cellRoom, cellCapacity);
+    m = new Uint32Array(exports.memory.buffer);
+    if (total < 0 || total > cellCapacity || m[offsets / 4] !== 0 || m[offsets / 4 + n] !== total) {
+      return { error: `voronoi_cells returned ${total}` };
+    }
+    const cellWords = new Uint32Array(n + 1 + 4 * total);
+    cellWords.set(m.subarray(offsets / 4, offsets / 4 + n + 1));
+    for (let j = 0; j < total; ++j) {
+      const vx = vertices / 4 + 2 * j;
+      const vy = (vertices + 8 * cellRoom) / 4 + 2 * j;
+      cellWords.set([m[vx], m[vx + 1], m[vy], m[vy + 1]], n + 1 + 4 * j);
+    }
+    return { edgeCount: k, edgeWords: words, vertexCount: total, cellWords };
+  } finally {
+    exports.free(base);
+  }
+}
+
+// Edge hashes with NaN made canonical only in the segment words, not in
+// the site indices.
+function edgeHash(words, canonicalNan) {
+  if (!canonicalNan) return hash(words, false);
+  const w = words.slice();
+  for (let j = 0; j < w.length; j += 6) for (let a = 0; a < 4; ++a) if (isNanBits(w[j + a])) w[j + a] = 0x7fc00000;
+  return hash(w, false);
+}
+
+function compareGraph(c, r, anyNan, state) {
+  if (r.edgeCount !== c.edgeCount || r.vertexCount !== c.vertexCount) {
+    return `${r.edgeCount} segments and ${r.vertexCount} vertices, expected ${c.edgeCount} and ${c.vertexCount}`;
+  }
+  const cells = hash(r.cellWords, false);
+  if (cells !== c.cellHash) return `cell hash ${cells.toString(16)}, expected ${c.cellHash.toString(16)}`;
+  const h = edgeHash(r.edgeWords, false);
+  if (h === c.edgeHash) return undefined;
+  if (anyNan && edgeHash(r.edgeWords, true) === c.edgeCanonicalHash) {
+    state.nanOnly = true;
+    return undefined;
+  }
+  return `edge hash ${h.toString(16)}, expected ${c.edgeHash.toString(16)}`;
 }
 
 async function main() {
@@ -262,8 +355,8 @@ async function main() {
     else if (a === '--wasm') wasm = args.shift();
     else files.push(a);
   }
-  if (files.length !== 1) {
-    console.error('usage: check_wasm.mjs [--exact] [--wasm FILE] CASES');
+  if (files.length === 0) {
+    console.error('usage: check_wasm.mjs [--exact] [--wasm FILE] CASES...');
     return 2;
   }
   await init(wasm);
@@ -272,12 +365,19 @@ async function main() {
   let failed = 0;
   let nanOnlyCases = 0;
   let viaPackage = 0;
+  for (const file of files) {
   try {
-    for (const c of readCases(readFileSync(files[0], 'utf8'))) {
+    for (const c of readCases(readFileSync(file, 'utf8'))) {
       const state = { nanOnly: false, viaPackage: false };
-      const run = runRaw(exports, c);
-      let problem = run.error ?? compare(c, run.bits, anyNan, state);
-      if (problem === undefined) problem = compareWithPackage(c, run.bits, state);
+      let problem;
+      if (c.cellHash !== undefined) {
+        const run = runGraph(exports, c);
+        problem = run.error ?? compareGraph(c, run, anyNan, state);
+      } else {
+        const run = runRaw(exports, c);
+        problem = run.error ?? compare(c, run.bits, anyNan, state);
+        if (problem === undefined) problem = compareWithPackage(c, run.bits, state);
+      }
       if (state.viaPackage) viaPackage += 1;
       if (problem === undefined) {
         passed += 1;
@@ -289,8 +389,9 @@ async function main() {
       }
     }
   } catch (e) {
-    console.log(`golden: ${files[0]}: ${e.message}`);
+    console.log(`golden: ${file}: ${e.message}`);
     failed += 1;
+  }
   }
   if (nanOnlyCases > 0) {
     console.log(`golden: ${nanOnlyCases} cases differ from the reference only in the sign or payload of NaN outputs`);

@@ -1,6 +1,6 @@
 // Compiled (never run) by types.test.js: what the declarations must accept
 // and refuse.
-import { init, MAX_SITES, segments, type Box, type Points } from '../index.js';
+import { cells, edges, init, MAX_SITES, neighbours, segments, type Box, type Points } from '../index.js';
 import { segments as loadedSegments } from 'voronoi/ready';
 
 await init();
@@ -25,4 +25,13 @@ segments(pairs, box, '1');
 segments(pairs, box, 0, { allowNonFinite: 1 });
 // @ts-expect-error: the result is float32
 const d: Float64Array = segments(pairs, box);
-export { n, d };
+const e: Int32Array = edges(pairs, box).ridgePoints;
+const list: Float64Array[] = cells(pairs, box);
+const csr: Int32Array = cells(pairs, box, 0, { csr: true }).offsets;
+const near: Int32Array[] = neighbours(pairs);
+const nearCsr: Int32Array = neighbours(pairs, 0, { csr: true }).indptr;
+// @ts-expect-error: neighbours take no box
+neighbours(pairs, box);
+// @ts-expect-error: the list form has no offsets
+cells(pairs, box).offsets;
+export { n, d, e, list, csr, near, nearCsr };
