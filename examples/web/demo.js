@@ -1,8 +1,8 @@
 // The live diagram: the sites live in a flat Float64Array in world
 // coordinates (the square [0, 1000]^2, y up); every change schedules one
-// redraw for the next frame, which calls the library and strokes all of its
-// segments.
-import { init, segments } from './voronoi/index.js';
+// redraw for the next frame, which calls the library, fills each site's
+// cell (when asked) and strokes all of the segments.
+import { cells, init, segments } from './voronoi/index.js';
 import { randomSites } from './random-sites.js';
 
 const WORLD = 1000;
@@ -22,8 +22,11 @@ const state = {
   sites: new Float64Array(256),
   count: 0,
   segments: new Float32Array(0),
+  cells: null,
   segmentsDrawn: 0,
+  cellsFilled: 0,
   callMs: 0,
+  cellsMs: 0,
   drawMs: 0,
   dragged: -1,
   pending: false,
@@ -73,10 +76,39 @@ function siteAt(x, y) {
   return best;
 }
 
+const fillBox = document.getElementById('fill');
+
 function compute() {
+  const sites = state.sites.subarray(0, 2 * state.count);
   const start = performance.now();
-  state.segments = segments(state.sites.subarray(0, 2 * state.count), BOX);
+  state.segments = segments(sites, BOX);
   state.callMs = performance.now() - start;
+  const cellsStart = performance.now();
+  state.cells = fillBox.checked ? cells(sites, BOX, 0, { csr: true }) : null;
+  state.cellsMs = performance.now() - cellsStart;
+}
+
+// A light colour of its own for each site: hues a golden angle apart.
+const cellColour = (i) => `hsl(${(i * 137.508) % 360}, 70%, 86%)`;
+
+function fillCells() {
+  let filled = 0;
+  if (state.cells !== null) {
+    const { offsets, vertices } = state.cells;
+    for (let i = 0; i + 1 < offsets.length; ++i) {
+      const from = offsets[i];
+      const to = offsets[i + 1];
+      if (to === from) continue;
+      context.beginPath();
+      context.moveTo(vertices[2 * from] * scale, (WORLD - vertices[2 * from + 1]) * scale);
+      for (let v = from + 1; v < to; ++v) context.lineTo(vertices[2 * v] * scale, (WORLD - vertices[2 * v + 1]) * scale);
+      context.closePath();
+      context.fillStyle = cellColour(i);
+      context.fill();
+      filled += 1;
+    }
+  }
+  state.cellsFilled = filled;
 }
 
 function draw() {
@@ -84,6 +116,7 @@ function draw() {
   const s = state.segments;
   context.fillStyle = '#ffffff';
   context.fillRect(0, 0, canvas.width, canvas.height);
+  fillCells();
   context.beginPath();
   let drawn = 0;
   for (let j = 0; j < s.length; j += 4) {
@@ -108,7 +141,9 @@ function draw() {
 function showStats() {
   stats.textContent =
     `${state.count.toLocaleString('en')} sites, ${state.segmentsDrawn.toLocaleString('en')} segments; ` +
-    `library call ${state.callMs.toFixed(2)} ms, drawing ${state.drawMs.toFixed(2)} ms`;
+    `library call ${state.callMs.toFixed(2)} ms` +
+    (state.cells !== null ? `, cells ${state.cellsMs.toFixed(2)} ms` : '') +
+    `, drawing ${state.drawMs.toFixed(2)} ms`;
 }
 
 function redraw() {
@@ -171,10 +206,14 @@ let seed = 1;
 for (const button of document.querySelectorAll('button[data-count]')) {
   button.addEventListener('click', () => {
     const kind = document.getElementById('kind').value;
-    setSites(randomSites(kind, Number(button.dataset.count), seed++));
+    const count = Number(button.dataset.count);
+    // Filling 10^4 cells and more takes several frames: off, until asked for.
+    if (count >= 10000) fillBox.checked = false;
+    setSites(randomSites(kind, count, seed++));
   });
 }
 document.getElementById('clear').addEventListener('click', () => setSites(new Float64Array(0)));
+fillBox.addEventListener('change', schedule);
 
 const median = (values) => values.slice().sort((a, b) => a - b)[values.length >> 1];
 
@@ -187,11 +226,18 @@ window.voronoiDemo = {
   sites: () => Array.from({ length: state.count }, (_, i) => [state.sites[2 * i], state.sites[2 * i + 1]]),
   segmentsDrawn: () => state.segmentsDrawn,
   segments: () => Array.from(state.segments),
+  cellsFilled: () => state.cellsFilled,
+  setFill(on) {
+    fillBox.checked = on;
+    schedule();
+    return this.settled();
+  },
   settled: () => (state.pending ? new Promise((resolve) => settledWaiters.push(resolve)) : Promise.resolve()),
   // Median times of `times` full redraws, each finished by reading a pixel
   // back, so that the canvas has really been painted.
   measureRedraw(times) {
     const call = [];
+    const cellCalls = [];
     const drawing = [];
     const total = [];
     for (let i = 0; i < times; ++i) {
@@ -200,9 +246,10 @@ window.voronoiDemo = {
       context.getImageData(0, 0, 1, 1);
       total.push(performance.now() - start);
       call.push(state.callMs);
+      cellCalls.push(state.cellsMs);
       drawing.push(state.drawMs);
     }
-    return { sites: state.count, segments: state.segmentsDrawn, callMs: median(call), drawMs: median(drawing), totalMs: median(total) };
+    return { sites: state.count, segments: state.segmentsDrawn, callMs: median(call), cellsMs: median(cellCalls), drawMs: median(drawing), totalMs: median(total) };
   },
   // The median time between frames when every frame redraws, as in a drag.
   measureFrames(frames) {

@@ -15,7 +15,7 @@ import { createReadStream, mkdirSync, readFileSync, writeFileSync } from 'node:f
 import { createServer } from 'node:http';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 
-import { init, segments } from '../../bindings/js/index.js';
+import { cells, init, segments } from '../../bindings/js/index.js';
 import { launch } from './cdp_pipe.mjs';
 import { decodePng } from './png.mjs';
 
@@ -129,13 +129,16 @@ async function main() {
     const drawn = await page.evaluate('window.voronoiDemo.segmentsDrawn()');
     assert.equal(drawn, mine.length / 4, 'segments drawn = the library\'s count for the same sites');
     assert.deepEqual(bits(await page.evaluate('window.voronoiDemo.segments()')), bits(mine), 'the browser\'s bits are node\'s');
+    const nonEmpty = cells(sites, BOX).filter((c) => c.length > 0).length;
+    assert.equal(await page.evaluate('window.voronoiDemo.cellsFilled()'), nonEmpty, 'cells filled');
+    assert.equal(nonEmpty, 6);
     const text = await page.evaluate("document.getElementById('stats').textContent");
     assert.match(text, new RegExp(`^6 sites, ${drawn} segments;`));
     const shot = await page.screenshot(clip);
     writeFileSync(join(options.out, 'demo-clicks.png'), shot);
     const clicked = inkIn(shot, canvas);
     assert.ok(clicked.blue > 500 && clicked.red >= 6 * 4, `the screenshot after the clicks is blank: ${JSON.stringify(clicked)}`);
-    report.push(`clicks: 6 sites, ${drawn} segments drawn, as the package computes under node; screenshot ink ${JSON.stringify(clicked)}`);
+    report.push(`clicks: 6 sites, ${drawn} segments drawn and ${nonEmpty} cells filled, as the package computes under node; screenshot ink ${JSON.stringify(clicked)}`);
 
     // Each kind of random sites through its button, then the redraw time.
     for (const [count, label, repeats] of [[10000, '10^4', 30], [100000, '10^5', 5]]) {
@@ -147,11 +150,16 @@ async function main() {
         assert.equal(pageSites.length, count);
         const k = (await page.evaluate('window.voronoiDemo.segmentsDrawn()'));
         assert.equal(k, segments(pageSites, BOX).length / 4, `${kind} ${label}: segments drawn`);
+        // The redraw of the segments alone, then with the cells filled.
+        await page.evaluate('window.voronoiDemo.setFill(false)');
         const m = await page.evaluate(`window.voronoiDemo.measureRedraw(${repeats})`);
         const frameMs = await page.evaluate(`window.voronoiDemo.measureFrames(${repeats})`);
+        await page.evaluate('window.voronoiDemo.setFill(true)');
+        const f = await page.evaluate(`window.voronoiDemo.measureRedraw(${repeats})`);
         report.push(`redraw at ${label} ${kind} sites (${m.segments} segments), median of ${repeats}: ` +
           `${m.totalMs.toFixed(1)} ms painted (library call ${m.callMs.toFixed(1)} ms, drawing calls ${m.drawMs.toFixed(1)} ms); ` +
-          `${frameMs.toFixed(1)} ms between frames that each redraw`);
+          `${frameMs.toFixed(1)} ms between frames that each redraw; with the cells filled ${f.totalMs.toFixed(1)} ms ` +
+          `(cells ${f.cellsMs.toFixed(1)} ms, drawing calls ${f.drawMs.toFixed(1)} ms)`);
         if (count === 10000 && kind === 'uniform') writeFileSync(join(options.out, 'demo-10k.png'), await page.screenshot(clip));
       }
     }
