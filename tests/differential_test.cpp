@@ -81,10 +81,11 @@ TEST(Differential, EveryFamilyGivesTheReferenceBits) {
     }
 }
 
-// The sizes at which an earlier budget for the beach line's walks let its
-// search tree in for circles, parabolas and exponential x, and the tree's
-// answers departed from the walk's. Only in optimised builds: the reference
-// engine needs seconds for each of these.
+// The sizes at which an earlier budget for the beach line's walks, or an
+// earlier bound on moderate coordinates, let its search tree in for circles,
+// parabolas and exponential x, and the tree's answers departed from the
+// walk's. Only in optimised builds: the reference engine needs seconds for
+// each of these.
 TEST(Differential, LargeStructuredInputsGiveTheReferenceBits) {
 #ifdef NDEBUG
     const struct {
@@ -92,7 +93,8 @@ TEST(Differential, LargeStructuredInputsGiveTheReferenceBits) {
         size_t count;
     } cases[] = {
         {bench::Family::Circle, 30000},       {bench::Family::LowerHalfCircle, 30000},
-        {bench::Family::Parabola, 50000},     {bench::Family::ExponentialX, 25000},
+        {bench::Family::Parabola, 50000},     {bench::Family::ExponentialX, 22000},
+        {bench::Family::ExponentialX, 30000},
         {bench::Family::VerticalLine, 20000}, {bench::Family::ThinStrip, 20000},
     };
     for (const auto &c : cases) {

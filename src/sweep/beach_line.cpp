@@ -21,7 +21,8 @@
 // the walk gives. The allowance is set so that only walks that average about
 // a thousand steps (sites on a few vertical lines) build it, and the
 // differential tests check these families at those sizes. Runs with
-// coordinates beyond 2^60 (whose bisectors overflow), NaN or infinities
+// coordinates beyond 2^32 (sites over many orders of magnitude, such as
+// x = 1.001^i, departed from the walk from 10^12 on), NaN or infinities
 // never build it: there the walk's results are kept whatever the cost.
 //
 // A half-edge goes back to its pool as soon as it leaves the line. Hash
