@@ -8,18 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "../common/splitmix64.h"
+
 namespace bench {
 
 // splitmix64: small, fast and the same everywhere.
 class Random {
 public:
     explicit Random(uint64_t seed) : state(seed) {}
-    uint64_t next() {
-        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
+    uint64_t next() { return splitmix64_next(&state); }
     // Uniform in [0, 1) with 53 random bits.
     double unit() { return double(next() >> 11) * (1.0 / 9007199254740992.0); }
     double uniform(double lo, double hi) { return lo + (hi - lo) * unit(); }

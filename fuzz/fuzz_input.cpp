@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "families.h"
+
 namespace vor_fuzz {
 
 namespace {
@@ -164,6 +166,34 @@ FuzzCase decodeCase(const uint8_t *data, std::size_t size) {
 
     if (c.numSites > 0) consumeSites(in, c);
     c.failingAllocation = in.ConsumeIntegralInRange<int32_t>(0, MAX_FAILING_ALLOCATION);
+
+    // A quarter of the inputs that reach this far become a structured
+    // family instead (shared x, crowded strips, cocircular sites, ...), with
+    // a few of its sites replaced by decoded values.
+    const uint8_t structured = in.ConsumeIntegral<uint8_t>();
+    if (structured >= 192) {
+        constexpr std::size_t FAMILIES = sizeof bench::ALL_FAMILIES / sizeof bench::ALL_FAMILIES[0];
+        const bench::Family family = bench::ALL_FAMILIES[structured % FAMILIES];
+        const auto n = in.ConsumeIntegralInRange<int32_t>(2, MAX_SITES);
+        const bench::SiteSet s =
+            bench::makeFamily(family, static_cast<std::size_t>(n), in.ConsumeIntegral<uint16_t>());
+        c.numSites = n;
+        c.xs = s.x;
+        c.ys = s.y;
+        if (in.ConsumeBool()) {
+            c.borderX1 = s.box.x1;
+            c.borderX2 = s.box.x2;
+            c.borderY1 = s.box.y1;
+            c.borderY2 = s.box.y2;
+        }
+        for (int k = in.ConsumeIntegralInRange<int>(0, 3); k > 0; --k) {
+            const auto i = in.ConsumeIntegralInRange<std::size_t>(0, c.xs.size() - 1);
+            if (in.ConsumeBool())
+                c.xs[i] = consumeValue(in);
+            else
+                c.ys[i] = consumeValue(in);
+        }
+    }
     return c;
 }
 

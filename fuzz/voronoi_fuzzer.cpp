@@ -4,7 +4,12 @@
 // n > 0, and gives the same bits when called again with the same input.
 // Where the input names an allocation to fail, a generator run on the same
 // input with that allocation failing must end with no segment, or, if the
-// run makes fewer allocations, give the same segments.
+// run makes fewer allocations, give the same segments. Every result must
+// also be the frozen reference engine's, bit for bit, unless the run had to
+// build the beach line's search tree: where rounding makes the right-of test
+// change its answer more than once along the stretch that a long walk
+// skips, the tree may find another half-edge than the walk (see
+// beach_line.cpp), and then only the contract is checked.
 // Memory errors, leaks and undefined behaviour are the sanitizers' to find.
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +19,7 @@
 
 #include "diagram_generator.h"
 #include "fuzz_input.h"
+#include "reference/reference_sweep.h"
 #include "voronoi.h"
 
 namespace {
@@ -75,6 +81,13 @@ int32_t callVoronoi(const vor_fuzz::FuzzCase &c, Outputs &out) {
                    sy, out.x1.data(), out.y1.data(), out.x2.data(), out.y2.data());
 }
 
+bool builtSearchTree(const vor_fuzz::FuzzCase &c) {
+    vor::DiagramGenerator g;
+    g.generate(c.numSites > 0 ? c.xs.data() : nullptr, c.numSites > 0 ? c.ys.data() : nullptr,
+               c.numSites, c.borderX1, c.borderX2, c.borderY1, c.borderY2, c.minDistance);
+    return g.treeActive;
+}
+
 // Runs the generator with allocation `c.failingAllocation` failing.
 void checkFailedAllocation(const vor_fuzz::FuzzCase &c, const Outputs &expected, int32_t k) {
     vor::DiagramGenerator g;
@@ -122,6 +135,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     if (!second.x1.sameAs(first.x1, written) || !second.y1.sameAs(first.y1, written) ||
         !second.x2.sameAs(first.x2, written) || !second.y2.sameAs(first.y2, written))
         fail("a second call gave other bits", n, k);
+
+    if (!builtSearchTree(c)) {
+        const auto reference = vor_reference::referenceVoronoi(
+            n, c.borderX1, c.borderX2, c.borderY1, c.borderY2, c.minDistance,
+            n > 0 ? c.xs.data() : nullptr, n > 0 ? c.ys.data() : nullptr);
+        if (reference.size() != written) fail("the reference engine gave another count", n, k);
+        for (std::size_t i = 0; i < written; ++i)
+            if (!first.x1.holds(i, reference[i].x1) || !first.y1.holds(i, reference[i].y1) ||
+                !first.x2.holds(i, reference[i].x2) || !first.y2.holds(i, reference[i].y2))
+                fail("the reference engine gave other bits", n, k);
+    }
 
     if (c.failingAllocation > 0) checkFailedAllocation(c, first, k);
     return 0;

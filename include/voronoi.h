@@ -2,12 +2,27 @@
  * voronoi: the Voronoi diagram of a set of points in the plane, computed
  * with Fortune's sweep and returned as line segments clipped to a box.
  *
- * The library's whole interface is the one function below.
+ * The library's whole interface is the one function below, and the version
+ * of this header.
  */
 #ifndef VORONOI_H
 #define VORONOI_H
 
 #include <stdint.h>
+
+/* The release: the build, the packages and the Python binding take their
+   version from these three lines. */
+#define VORONOI_VERSION_MAJOR 1
+#define VORONOI_VERSION_MINOR 0
+#define VORONOI_VERSION_PATCH 0
+
+#define VORONOI_VERSION_TEXT_(n) #n
+#define VORONOI_VERSION_TEXT(n) VORONOI_VERSION_TEXT_(n)
+/* "MAJOR.MINOR.PATCH", e.g. "1.0.0". */
+#define VORONOI_VERSION_STRING                                             \
+    VORONOI_VERSION_TEXT(VORONOI_VERSION_MAJOR) "."                        \
+    VORONOI_VERSION_TEXT(VORONOI_VERSION_MINOR) "."                        \
+    VORONOI_VERSION_TEXT(VORONOI_VERSION_PATCH)
 
 /* 32-bit Windows hosts call through the Windows API convention: the callee
    pops its 48 bytes of arguments. Everywhere else the platform default. */

@@ -4,6 +4,7 @@
 // build).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -80,6 +81,14 @@ std::vector<Input> representativeInputs() {
          {0, 1, nan, 2, -inf, 3, inf, nan, 1, 4, 2.5f, 6, 1, -1e30f, 0.25f, 3, 7, 2},
          {-10, 10, -10, 10}},
     };
+    // Events far above the sites pile up and make the event heap grow.
+    Input arc{"lower half circle", {}, {}, {-2, 2, -2, 2}};
+    for (int i = 0; i < 200; ++i) {
+        const double t = -3.141592653589793 * (i + 0.5) / 200;
+        arc.xs.push_back(static_cast<float>(std::cos(t)));
+        arc.ys.push_back(static_cast<float>(std::sin(t)));
+    }
+    inputs.push_back(arc);
     inputs.push_back(uniform("random sites", 1000, 20261222));
     return inputs;
 }

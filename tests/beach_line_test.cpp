@@ -107,7 +107,7 @@ protected:
         g.sqrtSiteCount = 77;
         g.xMin = 0;
         g.deltaX = 0;
-        g.sitesFinite = true;
+        g.sitesModerate = true;
         g.poolInit(g.sitePool, sizeof(Site));
         g.poolInit(g.bisectorPool, sizeof(Bisector));
         g.bottomSite = &column[0];

@@ -1,7 +1,10 @@
-// The circle-event queue: bucket choice, order within a bucket, removal.
+// The circle-event queue: its order (eventY, then x, then the event queued
+// last), cancellation, and the move into bucket lists at the first NaN.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "diagram_generator.h"
@@ -89,18 +92,65 @@ TEST_F(QueueTest, NanPriorityGoesToBucketZeroAndStopsByX) {
 TEST_F(QueueTest, RemoveCancelsAndReleasesTheVertex) {
     HalfEdge *none = g.halfEdgeCreate(nullptr, SIDE_LEFT);
     g.queueRemove(none);  // no event: nothing changes
-    EXPECT_EQ(g.queueCount, 0);
+    EXPECT_TRUE(g.queueEmpty());
 
     HalfEdge *h = queue(1, 8, 1);
     Site *v = h->vertex;
     g.addRef(v);  // keep the vertex out of the pool to watch its count
     const int32_t minBucket = g.queueMinBucket;
     g.queueRemove(h);
-    EXPECT_EQ(g.queueCount, 0);
     EXPECT_TRUE(g.queueEmpty());
     EXPECT_EQ(h->vertex, nullptr);
     EXPECT_EQ(v->refCount, 1);
     EXPECT_EQ(g.queueMinBucket, minBucket);
+}
+
+// Against a model: every queued event in a list sorted by (eventY, x,
+// later first), with random cancellations and ties on both keys.
+TEST_F(QueueTest, ManyEventsComeOutInTheModelsOrder) {
+    g.sqrtSiteCount = 5;  // a small heap that has to grow
+    ASSERT_TRUE(g.queueInit());
+    std::mt19937 rng(3);
+    struct Queued {
+        float eventY, x;
+        int sequence;
+        HalfEdge *h;
+    };
+    std::vector<Queued> model;
+    for (int i = 0; i < 3000; ++i) {
+        const float x = float(rng() % 7);
+        const float y = float(rng() % 40) * 0.25f;
+        model.push_back({y + 1.0f, x, i, queue(x, y, 1.0f)});
+        if (rng() % 3 == 0) {
+            const size_t at = rng() % model.size();
+            g.queueRemove(model[at].h);
+            model.erase(model.begin() + std::ptrdiff_t(at));
+        }
+    }
+    std::stable_sort(model.begin(), model.end(), [](const Queued &a, const Queued &b) {
+        if (a.eventY != b.eventY) return a.eventY < b.eventY;
+        if (a.x != b.x) return a.x < b.x;
+        return a.sequence > b.sequence;
+    });
+    std::vector<HalfEdge *> expected;
+    for (const Queued &q : model) expected.push_back(q.h);
+    EXPECT_EQ(drain(), expected);
+}
+
+TEST_F(QueueTest, FirstNanMovesTheQueueIntoBucketListsInTheSameOrder) {
+    // Spread over several buckets, with a tie and a cancellation, then a
+    // NaN priority: the lists keep the order, and the NaN event stops by x
+    // among the events of bucket 0 that it meets.
+    HalfEdge *a = queue(3, 0.5f, 0);   // bucket 0
+    HalfEdge *b = queue(1, 4, 1);      // bucket 4
+    HalfEdge *c = queue(1, 4, 1);      // same priority as b, queued later
+    HalfEdge *d = queue(2, 9, 0);      // bucket 7
+    HalfEdge *gone = queue(0, 6, 0);
+    g.queueRemove(gone);
+    HalfEdge *nanEvent = queue(5, NaN, 0);
+    EXPECT_TRUE(g.queueInBuckets);
+    HalfEdge *e = queue(0, 0.25f, 0);  // queued in the lists
+    EXPECT_EQ(drain(), (std::vector<HalfEdge *>{e, a, nanEvent, c, b, d}));
 }
 
 TEST_F(QueueTest, ExtractingTheLastEventKeepsTheVertexNamed) {

@@ -1,5 +1,6 @@
 // voronoi-cli: reads or makes sites, runs the library on them and writes
 // the segments as CSV and, on request, as an SVG picture.
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -12,7 +13,9 @@
 #include <vector>
 
 #include "default_box.h"
+#include "voronoi.h"
 #include "options.h"
+#include "platform.h"
 #include "random_sites.h"
 #include "run_diagram.h"
 #include "site_reader.h"
@@ -39,8 +42,16 @@ vcli::Sites loadSites(const vcli::Options &o) {
         std::error_code ignored;
         if (std::filesystem::is_directory(o.inputPath, ignored))
             throw Failure{EXIT_BAD_INPUT, name + ": is a directory"};
+        errno = 0;
         file.open(o.inputPath, std::ios::binary);
-        if (!file) throw Failure{EXIT_BAD_INPUT, name + ": cannot open for reading"};
+        if (!file) {
+            const int reason = errno;
+            throw Failure{EXIT_BAD_INPUT, name + ": cannot open for reading: " + vcli::systemReason(reason)};
+        }
+    } else if (vcli::standardInputIsTerminal()) {
+        // Otherwise the tool seems to hang.
+        std::cerr << "voronoi-cli: reading sites from the terminal, one 'x y' pair a line; end with "
+                  << vcli::endOfInputKeys() << " (or give a FILE, see --help)\n";
     }
     std::istream &in = fromStdin ? std::cin : file;
     const vcli::ReadError error = vcli::readSites(in, sites);
@@ -57,8 +68,12 @@ class Output {
 public:
     explicit Output(const std::string &path) : path_(path) {
         if (toStdout()) return;
+        errno = 0;
         file_.open(path, std::ios::binary | std::ios::trunc);
-        if (!file_) throw Failure{EXIT_BAD_INPUT, path + ": cannot open for writing"};
+        if (!file_) {
+            const int reason = errno;
+            throw Failure{EXIT_BAD_INPUT, path + ": cannot open for writing: " + vcli::systemReason(reason)};
+        }
     }
     std::ostream &stream() { return toStdout() ? std::cout : file_; }
     void finish() {
@@ -118,6 +133,10 @@ int main(int argc, char **argv) {
         }
         if (parsed.options.help) {
             std::cout << vcli::usageText();
+            return 0;
+        }
+        if (parsed.options.version) {
+            std::cout << "voronoi-cli " VORONOI_VERSION_STRING "\n";
             return 0;
         }
         return run(parsed.options);

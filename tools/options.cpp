@@ -7,8 +7,10 @@ namespace vcli {
 const char *usageText() {
     return "usage: voronoi-cli [options] [FILE]\n"
            "Computes the Voronoi edges of the sites in FILE (or standard input, or\n"
-           "'-'), one 'x y' or 'x,y' pair a line, '#' comments allowed, and writes\n"
-           "them as CSV lines x1,y1,x2,y2 in the library's order.\n"
+           "'-'), one 'x y' or 'x,y' pair a line, '#' comments allowed, a first\n"
+           "line of two column names (such as 'x,y') skipped, and writes them as\n"
+           "CSV lines x1,y1,x2,y2 in the library's order: the most recently found\n"
+           "segment first, an edge can come twice and have zero length (--dedupe).\n"
            "\n"
            "  --random N             use N random sites instead of reading any\n"
            "  --seed S               seed of --random (default 1)\n"
@@ -21,6 +23,7 @@ const char *usageText() {
            "  --dedupe               drop zero-length and repeated segments\n"
            "  --stats                print sites, segments and time to standard error\n"
            "  -h, --help             show this help\n"
+           "  --version              show the version and exit\n"
            "\n"
            "Exit status: 0 on success, 2 on bad input or arguments, 1 on other failures.\n";
 }
@@ -85,6 +88,8 @@ bool parseBox(Cursor &cursor, Box &box) {
 bool parseOne(Cursor &cursor, const std::string &arg, Options &o) {
     if (arg == "-h" || arg == "--help") {
         o.help = true;
+    } else if (arg == "--version") {
+        o.version = true;
     } else if (arg == "--random") {
         std::uint64_t n = 0;
         if (!cursor.count(arg, n)) return false;

@@ -23,6 +23,7 @@ struct Options {
     bool dedupe = false;
     bool stats = false;
     bool help = false;
+    bool version = false;
 };
 
 struct ParsedOptions {

@@ -3,21 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "../common/splitmix64.h"
+
 namespace vcli {
 
 namespace {
 
 constexpr double SIDE = 1000.0;
 
-// SplitMix64: small, fast and fully specified.
 struct SplitMix {
     std::uint64_t state;
-    std::uint64_t next() {
-        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
+    std::uint64_t next() { return splitmix64_next(&state); }
     // Uniform in [0, 1), 53 random bits, exact.
     double unit() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
 };

@@ -1,5 +1,7 @@
 // Reads sites, one "x y" or "x,y" pair a line; '#' starts a comment and
-// blank lines are skipped.
+// blank lines are skipped. A UTF-8 byte-order mark at the start is skipped,
+// and so is a header of two column names ("x,y", "lon lat") when it is the
+// first line that is neither blank nor a comment.
 #pragma once
 
 #include <cstddef>

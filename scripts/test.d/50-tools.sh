@@ -1,12 +1,15 @@
 # The library's users' side, beyond the default preset's ctest (which runs
 # voronoi-cli's tests): the Python binding's tests under every python3 at
-# hand, installing and consuming the library, and the README's examples.
+# hand, with NumPy and without it, its type hints, the package installed by
+# pip, installing and consuming the library, and the README's examples.
 set -euo pipefail
-scripts/ensure-packages python3 python3-venv python3-pytest python3-numpy pkg-config binutils
+scripts/ensure-packages python3 python3-venv python3-pytest python3-numpy python3-matplotlib \
+  mypy pkg-config binutils
 cmake --preset default >/dev/null
 cmake --build --preset default >/dev/null
 
 export VORONOI_LIBRARY=$PWD/build/default/src/libvoronoi.so
+export MPLBACKEND=Agg
 pythons=()
 for py in "$(command -v python3)" /usr/bin/python3; do
   real=$(readlink -f "$py" 2>/dev/null || true)
@@ -21,7 +24,31 @@ for py in "${pythons[@]}"; do
   else
     PYTHONPATH=bindings/python/src "$py" -m unittest discover -s bindings/python/tests
   fi
+  if "$py" -c 'import numpy' 2>/dev/null; then
+    # The same tests as a Python without NumPy runs them: the list form.
+    echo "python binding tests with $py, NumPy hidden"
+    PYTHONPATH=bindings/python/src "$py" -c 'import sys; sys.modules["numpy"] = None
+import unittest; unittest.main(module=None, argv=["unittest", "discover", "-s", "bindings/python/tests"])'
+  fi
 done
+
+# The package's type hints hold together.
+mypy --cache-dir build/mypy-cache bindings/python/src/voronoi
+
+# pip builds the library with CMake and puts it in the package: no
+# VORONOI_LIBRARY needed, at build time or after.
+echo "pip install of the binding"
+venv=build/venv-pip-test
+rm -rf "$venv"
+/usr/bin/python3 -m venv "$venv"
+env -u VORONOI_LIBRARY "$venv/bin/pip" install --quiet ./bindings/python
+(cd /tmp && env -u VORONOI_LIBRARY "$OLDPWD/$venv/bin/python" -c '
+import os, voronoi
+here = os.path.dirname(voronoi.__file__)
+assert os.path.exists(os.path.join(here, "libvoronoi.so.1")), os.listdir(here)
+got = voronoi.segments([0, 2], [0, 0], (-1, -1, 1, 1))
+assert got == [(1.0, -1.0, 1.0, 1.0)] * 2, got
+print("installed package works: version", voronoi.__version__)')
 
 scripts/check-install build/default
 scripts/check-readme >/dev/null

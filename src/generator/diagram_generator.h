@@ -132,7 +132,9 @@ public:
     // Walk steps left before the search tree takes over; see beach_line.cpp.
     int64_t walkBudget = 0;
     bool treeActive = false;
-    bool sitesFinite = true;  // no NaN or infinite coordinate in the run
+    // Every coordinate finite and small enough that no bisector's arithmetic
+    // overflows (|x|, |y| <= MODERATE_COORDINATE).
+    bool sitesModerate = true;
     HalfEdge *treeRoot = nullptr;
     uint32_t treeSeed = 0;
     uint64_t halfEdgeStamp = 0;

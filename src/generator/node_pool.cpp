@@ -2,10 +2,11 @@
 //
 // The sweep's records (sites, bisectors, half-edges) are never allocated one
 // by one: each pool grows by a chunk of sqrtSiteCount nodes, every chunk is
-// entered in the registry, and the whole run is released in one walk over
-// the registry. Every other allocation (the run's arrays, registry records,
-// output blocks) also goes through heapAllocate, which numbers them so that
-// tests can make any one of them fail.
+// entered in the registry, and all chunks are released in one walk over the
+// registry; the run's few arrays are released one by one before it. Every
+// allocation (arrays, chunks, registry records, output blocks) goes through
+// heapAllocate, which numbers them so that tests can make any one of them
+// fail; trackedAlloc is the name the run's arrays and chunks use for it.
 #include <cstdlib>
 #include <cstring>
 

@@ -33,6 +33,10 @@ inline uint32_t orderKey(float value) {
     return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
 }
 
+// Up to this size a bisector's constant term, about 8 x^2 at most, stays
+// within float range: 8 * 2^120 = 2^123.
+constexpr float MODERATE_COORDINATE = 1.152921504606846976e18f;  // 2^60
+
 // Slot of a scaled coordinate in a table of `size` entries: truncate toward
 // zero, clamp to the table, NaN to slot 0. The clamp happens in double, so no
 // out-of-range float-to-integer conversion is ever made.

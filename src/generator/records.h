@@ -43,6 +43,7 @@ struct HalfEdge {
     HalfEdge *treeParent;
     HalfEdge *treeChild[2];
     uint64_t stamp;  // new for every half-edge a run makes
+    uint64_t queueOrder;  // when its event was queued: later ones first on ties
     float eventY;
     int32_t heapIndex;  // position in the event heap; -1 when not in it
     uint32_t treePriority;
@@ -59,12 +60,11 @@ struct HashSlot {
 };
 
 // One queued circle event in the heap: its priority (eventY, then vertex
-// x) as one order-preserving integer, so that sifting reads only the heap
-// array. `order` counts insertions; among equal priorities the later
-// insertion comes first.
+// x) as one order-preserving integer, so that sifting mostly reads only the
+// heap array. Equal priorities are rare, and only then is the half-edge's
+// queueOrder read: the later insertion comes first.
 struct QueueEntry {
     uint64_t key;
-    uint64_t order;
     HalfEdge *halfEdge;
 };
 

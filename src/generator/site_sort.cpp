@@ -51,15 +51,17 @@ void mergeRuns(const Site *from, Site *to, std::size_t mid, std::size_t end) {
 
 // Without NaNs compareSites is a total preorder, and a stable sort by it has
 // one result: the merge sort's. A least-significant-digit radix sort on an
-// order-preserving integer key of (y, x) is stable too and reaches that same
-// order in a few linear passes.
+// order-preserving integer key is stable too and reaches that same order in
+// a few linear passes: first by y alone, then each run of equal y by x,
+// which for scattered sites leaves only a few short runs to sort.
 constexpr int RADIX_BITS = 11;
-constexpr int RADIX_PASSES = (64 + RADIX_BITS - 1) / RADIX_BITS;
+constexpr int RADIX_PASSES = (32 + RADIX_BITS - 1) / RADIX_BITS;
 constexpr uint32_t RADIX_SIZE = 1u << RADIX_BITS;
+constexpr std::size_t RADIX_COUNTERS = std::size_t(RADIX_PASSES) * RADIX_SIZE;
+constexpr std::size_t SHORT_RUN = 64;
 
-inline uint64_t siteKey(const Site &s) {
-    return (uint64_t(orderKey(s.y)) << 32) | orderKey(s.x);
-}
+inline uint32_t yKey(const Site &s) { return orderKey(s.y); }
+inline uint32_t xKey(const Site &s) { return orderKey(s.x); }
 
 bool hasNan(const Site *sites, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i)
@@ -67,23 +69,22 @@ bool hasNan(const Site *sites, std::size_t count) {
     return false;
 }
 
-constexpr std::size_t RADIX_COUNTERS = std::size_t(RADIX_PASSES) * RADIX_SIZE;
-
-// Sorts `sites` with the help of `scratch` (both `count` records) and
-// `counts` (RADIX_COUNTERS entries).
+// Stable sort of `sites` by key(site), with the help of `scratch` (as many
+// records) and `counts` (RADIX_COUNTERS entries).
+template <uint32_t (*key)(const Site &)>
 void radixSort(Site *sites, Site *scratch, uint32_t *counts, std::size_t count) {
-    static_assert(RADIX_PASSES * RADIX_BITS >= 64, "the passes cover the key");
+    static_assert(RADIX_PASSES * RADIX_BITS >= 32, "the passes cover the key");
     std::memset(counts, 0, RADIX_COUNTERS * sizeof(uint32_t));
     for (std::size_t i = 0; i < count; ++i) {
-        const uint64_t key = siteKey(sites[i]);
+        const uint32_t k = key(sites[i]);
         for (int p = 0; p < RADIX_PASSES; ++p)
-            ++counts[std::size_t(p) * RADIX_SIZE + ((key >> (p * RADIX_BITS)) & (RADIX_SIZE - 1))];
+            ++counts[std::size_t(p) * RADIX_SIZE + ((k >> (p * RADIX_BITS)) & (RADIX_SIZE - 1))];
     }
     Site *from = sites;
     Site *to = scratch;
     for (int p = 0; p < RADIX_PASSES; ++p) {
         uint32_t *digitCounts = &counts[std::size_t(p) * RADIX_SIZE];
-        const uint64_t first = (siteKey(from[0]) >> (p * RADIX_BITS)) & (RADIX_SIZE - 1);
+        const uint32_t first = (key(from[0]) >> (p * RADIX_BITS)) & (RADIX_SIZE - 1);
         if (digitCounts[first] == count) continue;  // one digit for all: nothing moves
         std::size_t offset = 0;
         for (uint32_t d = 0; d < RADIX_SIZE; ++d) {
@@ -92,7 +93,7 @@ void radixSort(Site *sites, Site *scratch, uint32_t *counts, std::size_t count) 
             offset += c;
         }
         for (std::size_t i = 0; i < count; ++i) {
-            const uint64_t digit = (siteKey(from[i]) >> (p * RADIX_BITS)) & (RADIX_SIZE - 1);
+            const uint32_t digit = (key(from[i]) >> (p * RADIX_BITS)) & (RADIX_SIZE - 1);
             to[digitCounts[digit]++] = from[i];
         }
         Site *swap = from;
@@ -100,6 +101,36 @@ void radixSort(Site *sites, Site *scratch, uint32_t *counts, std::size_t count) 
         to = swap;
     }
     if (from != sites) std::memcpy(sites, from, count * sizeof(Site));
+}
+
+// Stable insertion sort of a short run by x.
+void sortRunByX(Site *run, std::size_t count) {
+    for (std::size_t i = 1; i < count; ++i) {
+        const Site site = run[i];
+        const uint32_t k = xKey(site);
+        std::size_t j = i;
+        while (j > 0 && xKey(run[j - 1]) > k) {
+            run[j] = run[j - 1];
+            --j;
+        }
+        run[j] = site;
+    }
+}
+
+void sortByYThenX(Site *sites, Site *scratch, uint32_t *counts, std::size_t count) {
+    radixSort<yKey>(sites, scratch, counts, count);
+    std::size_t start = 0;
+    while (start < count) {
+        const uint32_t k = yKey(sites[start]);
+        std::size_t end = start + 1;
+        while (end < count && yKey(sites[end]) == k) ++end;
+        const std::size_t length = end - start;
+        if (length > SHORT_RUN)
+            radixSort<xKey>(sites + start, scratch, counts, length);
+        else if (length > 1)
+            sortRunByX(sites + start, length);
+        start = end;
+    }
 }
 
 }  // namespace
@@ -113,7 +144,7 @@ bool DiagramGenerator::sortSites() {
         void *block = heapAllocate(count * sizeof(Site) + RADIX_COUNTERS * sizeof(uint32_t));
         if (block == nullptr) return false;
         Site *scratch = static_cast<Site *>(block);
-        radixSort(sites, scratch, reinterpret_cast<uint32_t *>(scratch + count), count);
+        sortByYThenX(sites, scratch, reinterpret_cast<uint32_t *>(scratch + count), count);
         heapRelease(block);
         return true;
     }

@@ -10,10 +10,20 @@
 // takes over every walk longer than WALK_LIMIT steps. Along the line the
 // right-of test changes its answer once, so the walk and the tree find the
 // same half-edge; inputs that never overdraw the budget never build the tree.
-// With NaN or infinite coordinates the right-of test may change its answer
-// more than once, and then where a walk starts decides where it ends: such
-// runs get a far larger budget, so that they keep the walk's results unless
-// their walks would make the run quadratic.
+// Rounding can make the right-of test change its answer more than once
+// where many breakpoints crowd within rounding distance of the site, and
+// then where a walk starts decides where it ends. The tree's answer is
+// therefore checked against the stretch just before it that the walk would
+// have crossed, and the walk itself finishes the search when the check
+// fails. A change of answer further away is not seen: there the tree can
+// give another half-edge than the walk would have. That happens where
+// rounding has put the line itself out of order: in very thin strips of
+// sites when the tree is forced in early (the differential tests), and with
+// sites beyond 2^60, whose bisectors overflow (the fuzzer). The budget is
+// generous enough that thin strips at the sizes tested never overdraw it;
+// runs with sites beyond 2^60, NaN or infinities get a far larger one, so
+// that they keep the walk's results unless their walks would make the run
+// quadratic.
 //
 // A half-edge goes back to its pool as soon as it leaves the line. Hash
 // slots that still name it carry the stamp it had when they were written,
@@ -26,8 +36,8 @@ namespace vor {
 namespace {
 constexpr int64_t WALK_BUDGET_START = 4096;
 constexpr int64_t WALK_ALLOWANCE = 64;
-constexpr int64_t NONFINITE_WALK_BUDGET_START = int64_t(1) << 22;
-constexpr int64_t NONFINITE_WALK_ALLOWANCE = 256;
+constexpr int64_t EXTREME_WALK_BUDGET_START = int64_t(1) << 22;
+constexpr int64_t EXTREME_WALK_ALLOWANCE = 256;
 constexpr int64_t WALK_LIMIT = 64;
 constexpr int64_t WALK_CHECK = 48;
 }  // namespace
@@ -39,7 +49,7 @@ bool DiagramGenerator::beachInit() {
         trackedAlloc(static_cast<std::size_t>(beachHashSize) * sizeof(HashSlot)));
     if (beachHash == nullptr) return false;
     for (int32_t i = 0; i < beachHashSize; ++i) beachHash[i] = HashSlot{nullptr, 0};
-    walkBudget = sitesFinite ? WALK_BUDGET_START : NONFINITE_WALK_BUDGET_START;
+    walkBudget = sitesModerate ? WALK_BUDGET_START : EXTREME_WALK_BUDGET_START;
     treeActive = false;
     treeRoot = nullptr;
     treeSeed = 0;
@@ -62,6 +72,7 @@ HalfEdge *DiagramGenerator::halfEdgeCreate(Bisector *bisector, int8_t side) {
     if (he == nullptr) return nullptr;
     he->bisector = bisector;
     he->side = side;
+
     he->live = true;
     he->stamp = ++halfEdgeStamp;
     he->queueNext = nullptr;
@@ -99,7 +110,7 @@ HalfEdge *DiagramGenerator::beachHashGet(int32_t b) {
 }
 
 HalfEdge *DiagramGenerator::beachWalk(HalfEdge *start, const Site *p) {
-    walkBudget += sitesFinite ? WALK_ALLOWANCE : NONFINITE_WALK_ALLOWANCE;
+    walkBudget += sitesModerate ? WALK_ALLOWANCE : EXTREME_WALK_ALLOWANCE;
     const int64_t limit = treeActive ? WALK_LIMIT : walkBudget;
     int64_t steps = 0;
     HalfEdge *he = start;

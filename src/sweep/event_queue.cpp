@@ -31,7 +31,8 @@ constexpr int32_t HEAP_ARITY = 4;
 // Heap order. Only NaN-free priorities ever reach the heap, and for them
 // the key order is the order of (eventY, x).
 inline bool precedes(const QueueEntry &a, const QueueEntry &b) {
-    return a.key < b.key || (a.key == b.key && a.order > b.order);
+    if (a.key != b.key) return a.key < b.key;
+    return a.halfEdge->queueOrder > b.halfEdge->queueOrder;
 }
 
 inline uint64_t priorityKey(float eventY, float x) {
@@ -178,7 +179,8 @@ void DiagramGenerator::queueInsert(HalfEdge *h, Site *v, float d) {
     if (queueInBuckets) {
         bucketInsert(h);
     } else {
-        heapSiftUp(queueCount, QueueEntry{priorityKey(h->eventY, v->x), queueOrder++, h});
+        h->queueOrder = ++queueOrder;
+        heapSiftUp(queueCount, QueueEntry{priorityKey(h->eventY, v->x), h});
     }
     ++queueCount;
 }

@@ -6,19 +6,27 @@
 //       that no circle event ends is emitted once for each of its half-edges
 //       still on the beach line (so the edge of two lone sites comes out
 //       twice); zero-length segments are emitted like any other.
-// Cost: O(n) events; each site costs one beach-line search that starts from
-//       the hash strip of its x, and each event a walk along one queue
-//       bucket. Sites that share one x all search from the left end, which
-//       makes such inputs quadratic.
+// Cost: O(n log n) expected for every arrangement of the sites: a radix sort,
+//       O(n) events, each a few O(log q) operations on the event heap (q
+//       queued events), and one beach-line search per site. A search walks
+//       from the half-edge its x strip remembers; where the walks grow long
+//       (sites on one x, crowded into a strip, on circles or lines) a search
+//       tree over the line takes over and a search costs O(log n) plus a
+//       bounded check. Worst cases: NaN priorities send the queue back to
+//       bucket lists walked from their heads, and runs with NaN or infinite
+//       coordinates allow far longer walks before the tree takes over (they
+//       keep their results), so such inputs may still take quadratic time.
 // Degenerate input: a site that repeats the coordinates of another enters
 //       the sweep once; the rest of its copies add nothing. Collinear sites give parallel
 //       bisectors and no circle event. NaN and infinite coordinates flow
 //       through the arithmetic under the library's NaN comparison rule; every
 //       loop stays bounded and no table index leaves its table.
-// Memory: every record comes from a node pool; a pool or output record that
-//       cannot be allocated abandons the run: all of its memory and every
-//       segment already emitted are released, so a call never reports part
-//       of a diagram as a whole one.
+// Memory: every record comes from a node pool, half-edges go back to theirs
+//       as they leave the line, segments are kept in blocks; about 73 bytes
+//       per site at the peak for scattered sites. Any allocation that fails
+//       abandons the run: all of its memory and every segment already
+//       emitted are released, so a call never reports part of a diagram as
+//       a whole one.
 #include "diagram_generator.h"
 #include "numerics.h"
 

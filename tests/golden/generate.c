@@ -206,8 +206,8 @@ static void boxes(writer *w) {
     float x[100], y[100];
     uint64_t state = 0xB0C5u;
     for (int32_t i = 0; i < 100; ++i) {
-        x[i] = (float)(int32_t)(golden_next(&state) % 2001u) * 0.005f - 5.0f;
-        y[i] = (float)(int32_t)(golden_next(&state) % 2001u) * 0.005f - 5.0f;
+        x[i] = (float)(int32_t)(splitmix64_next(&state) % 2001u) * 0.005f - 5.0f;
+        y[i] = (float)(int32_t)(splitmix64_next(&state) % 2001u) * 0.005f - 5.0f;
     }
     emit(w, "box_encloses_all", -10, 10, -10, 10, 0, 100, x, y);
     emit(w, "box_inside_the_sites", -1, 1, -1, 1, 0, 100, x, y);
@@ -230,9 +230,9 @@ static float extreme_value(uint64_t *state) {
     static const uint32_t values[] = {0x7FC00000u, 0xFFC00000u, 0x7F800000u, 0xFF800000u,
                                       0x00000000u, 0x80000000u, 0x7F7FFFFFu, 0x00000001u,
                                       0x7F000000u, 0xFF000000u};
-    const uint64_t r = golden_next(state) % 20u;
+    const uint64_t r = splitmix64_next(state) % 20u;
     if (r < 10) return golden_float(values[r]);
-    return (float)(int32_t)(golden_next(state) % 11u) - 5.0f;
+    return (float)(int32_t)(splitmix64_next(state) % 11u) - 5.0f;
 }
 
 static int has_value(const float *a, int32_t count, int wantNan) {
@@ -247,13 +247,13 @@ static void extreme_cases(writer *w) {
     const int wanted = 20;
     for (int trial = 0; trial < 1000000 && (kept[0] < wanted || kept[1] < wanted); ++trial) {
         float x[8], y[8], box[4], o[4][27];
-        const int32_t n = 2 + (int32_t)(golden_next(&state) % 7u);
+        const int32_t n = 2 + (int32_t)(splitmix64_next(&state) % 7u);
         for (int32_t i = 0; i < n; ++i) {
             x[i] = extreme_value(&state);
             y[i] = extreme_value(&state);
         }
         for (int i = 0; i < 4; ++i) box[i] = extreme_value(&state);
-        const float minD = golden_next(&state) % 4u == 0 ? extreme_value(&state) : 0;
+        const float minD = splitmix64_next(&state) % 4u == 0 ? extreme_value(&state) : 0;
         const int32_t k = voronoi(n, box[0], box[1], box[2], box[3], minD, x, y, o[0], o[1],
                                   o[2], o[3]);
         int nan = 0, inf = 0;
@@ -275,16 +275,16 @@ static void random_cases(writer *w) {
     for (int i = 0; i < RANDOM_CASES; ++i) {
         golden_case c;
         memset(&c, 0, sizeof c);
-        const uint64_t r = golden_next(&state);
+        const uint64_t r = splitmix64_next(&state);
         c.n = i < 180   ? 2 + (int32_t)(r % 40u)
               : i < 270 ? 40 + (int32_t)(r % 460u)
                         : 500 + (int32_t)(r % 3500u);
         c.kind = i % GOLDEN_KIND_COUNT;
-        c.seed = golden_next(&state);
+        c.seed = splitmix64_next(&state);
         c.isRandom = 1;
         snprintf(c.name, sizeof c.name, "random_%03d", i);
         const float spread = c.kind == GOLDEN_WIDE ? 2.0e6f : c.kind == GOLDEN_GRID ? 12 : 1100;
-        switch (golden_next(&state) % 4u) {
+        switch (splitmix64_next(&state) % 4u) {
         case 0: /* encloses every site */
             c.box[0] = -spread; c.box[1] = spread; c.box[2] = -spread; c.box[3] = spread;
             break;
@@ -298,7 +298,7 @@ static void random_cases(writer *w) {
             c.box[0] = -spread; c.box[1] = spread; c.box[2] = -spread / 64; c.box[3] = spread / 64;
             break;
         }
-        c.minDistance = golden_next(&state) % 5u == 0 ? spread / 512 : 0;
+        c.minDistance = splitmix64_next(&state) % 5u == 0 ? spread / 512 : 0;
         golden_make_sites(c.seed, c.kind, c.n, x, y);
         c.x = x;
         c.y = y;

@@ -22,6 +22,7 @@
 #include <stdint.h>
 #include <stdio.h>
 
+#include "../../common/splitmix64.h"
 #include "voronoi.h"
 
 #ifdef __cplusplus
@@ -58,8 +59,7 @@ typedef struct {
     uint64_t canonicalHash; /* hash with every NaN made 7fc00000 */
 } golden_case;
 
-/* splitmix64: the inputs of random cases, identical on every platform. */
-uint64_t golden_next(uint64_t *state);
+/* The sites of a random case, identical on every platform. */
 void golden_make_sites(uint64_t seed, int32_t kind, int32_t n, float *x, float *y);
 
 uint32_t golden_bits(float value);

@@ -2,10 +2,11 @@
 # Runs voronoi-cli as a user would: good input gives the expected CSV and
 # pictures, bad input a message naming line and column and exit status 2,
 # and nothing crashes (status above 2, or a signal, fails).
-# usage: cli_test.sh VORONOI_CLI DATA_DIR
+# usage: cli_test.sh VORONOI_CLI DATA_DIR VERSION
 set -uo pipefail
 cli=$1
 data=$2
+version=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -45,6 +46,8 @@ expect 0 "" "@$data/three.txt" -
 [ "$(wc -l <"$work/out")" -eq 3 ] || fail "three sites from standard input: $(cat "$work/out")"
 expect 0 "" "" --help
 grep -q 'usage: voronoi-cli' "$work/out" || fail "--help prints no usage"
+expect 0 "" "" --version
+[ "$(cat "$work/out")" = "voronoi-cli $version" ] || fail "--version printed '$(cat "$work/out")'"
 expect 0 "1 sites, 0 segments" "5 5\n" --stats
 expect 0 "0 sites, 0 segments" "# nothing\n\n" --stats
 expect 0 "3 sites, 3 segments" "" "$data/three.txt" --stats --out "$work/three.csv" --svg "$work/three.svg"
@@ -59,6 +62,24 @@ for dist in uniform clusters grid; do
   cmp -s "$work/$dist.csv" "$work/$dist.again.csv" || fail "--random $dist: not repeatable"
   [ -s "$work/$dist.csv" ] || fail "--random $dist: no segments"
 done
+# Input files as spreadsheets and Windows editors write them: a header of
+# column names, a byte-order mark.
+expect 0 "" "x,y\n0,0\n2,0\n" --box -10 10 -10 10 --dedupe
+[ "$(cat "$work/out")" = "1,-10,1,10" ] || fail "header line: $(cat "$work/out")"
+printf '\xef\xbb\xbfx,y\r\n0,0\r\n2,0\r\n' >"$work/bom.csv"
+expect 0 "" "" "$work/bom.csv" --box -10 10 -10 10 --dedupe
+[ "$(cat "$work/out")" = "1,-10,1,10" ] || fail "byte-order mark: $(cat "$work/out")"
+expect 2 "line 2, column 1: 'x' is not a number" "0 0\nx,y\n"
+
+# Typing at a terminal gets a hint on standard error; piped input none.
+expect 0 "" "0 0\n2 0\n"
+[ ! -s "$work/err" ] || fail "piped input printed: $(cat "$work/err")"
+if command -v script >/dev/null; then
+  script -qec "$(printf '%q' "$cli") --stats" /dev/null </dev/null >"$work/tty" 2>&1
+  grep -q "reading sites from the terminal" "$work/tty" || fail "no hint at a terminal: $(cat "$work/tty")"
+  grep -q "0 sites, 0 segments" "$work/tty" || fail "terminal input did not end: $(cat "$work/tty")"
+fi
+
 # Sites on a line and coincident sites still get a box with an area.
 expect 0 "" "1 1\n1 1\n" --svg "$work/same.svg"
 expect 0 "" "0 5\n1 5\n2 5\n"
@@ -71,7 +92,8 @@ expect 2 "line 2, column 2: expected a y coordinate" "1 1\n5\n"
 expect 2 "line 1, column 5: unexpected text" "1 2 3\n"
 expect 2 "line 1, column 3: 'nan' is not a finite number" "1 nan\n"
 expect 2 "out of the range of a 32-bit float" "1e50 0\n"
-expect 2 "cannot open for reading" "" "$work/does-not-exist.txt"
+expect 2 "does-not-exist.txt: cannot open for reading: No such file or directory" "" "$work/does-not-exist.txt"
+expect 2 "cannot open for writing: No such file or directory" "1 1\n" --out "$work/no/such/dir/x.csv"
 expect 2 "is a directory" "" "$work"
 expect 2 "cannot open for writing" "1 1\n" --out "$work/no/such/dir/x.csv"
 expect 2 "cannot open for writing" "1 1\n" --out "$work/early.csv" --svg "$work/no/such/dir/x.svg"

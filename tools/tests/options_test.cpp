@@ -26,6 +26,12 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_TRUE(o.dedupe && o.stats);
 }
 
+TEST(Options, HelpAndVersionAreFlags) {
+    EXPECT_TRUE(parseOptions({"--version"}).options.version);
+    EXPECT_TRUE(parseOptions({"-h"}).options.help);
+    EXPECT_FALSE(parseOptions({}).options.version);
+}
+
 TEST(Options, DefaultsReadStandardInput) {
     const ParsedOptions p = parseOptions({});
     ASSERT_EQ(p.error, "");

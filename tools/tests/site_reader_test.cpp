@@ -10,6 +10,23 @@
 namespace vcli {
 namespace {
 
+// A text the reader must refuse, and where and why.
+struct BadText {
+    std::string text;
+    std::size_t line, column;
+    std::string messagePart;
+};
+
+void expectError(const BadText &c) {
+    std::istringstream in(c.text);
+    Sites sites;
+    const ReadError error = readSites(in, sites);
+    EXPECT_EQ(error.line, c.line) << c.text;
+    EXPECT_EQ(error.column, c.column) << c.text;
+    EXPECT_NE(error.message.find(c.messagePart), std::string::npos)
+        << c.text << " gave: " << error.message;
+}
+
 TEST(SiteReader, ReadsBothSeparatorsCommentsAndBlankLines) {
     std::istringstream in(
         "# header comment\n"
@@ -26,6 +43,51 @@ TEST(SiteReader, ReadsBothSeparatorsCommentsAndBlankLines) {
     EXPECT_EQ(sites.x, (std::vector<float>{1, 3.5f, 5, -0.0f, 0.5f}));
     EXPECT_EQ(sites.y, (std::vector<float>{2, -40, 6, 7.25f, 5}));
     EXPECT_TRUE(std::signbit(sites.x[3]));
+}
+
+TEST(SiteReader, SkipsAByteOrderMarkAndOneHeaderOfColumnNames) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string goods[] = {
+        "x,y\n1 2\n3 4\n",
+        "x y\n1 2\n3 4\n",
+        "  lon\t,\tlat \r\n1,2\n3,4\n",
+        "\"x\",\"y\"\n1,2\n3,4\n",
+        "x1,_y2\n1,2\n3,4\n",
+        "# exported\n\n X , Y # names\n1 2\n3 4\n",
+        bom + "1 2\n3 4\n",
+        bom + "x,y\n1,2\n3,4\n",
+        bom + "# note\nx,y\n1,2\n3,4\n",
+    };
+    for (const std::string &text : goods) {
+        std::istringstream in(text);
+        Sites sites;
+        const ReadError error = readSites(in, sites);
+        EXPECT_EQ(error.line, 0u) << text << " gave: " << error.message;
+        EXPECT_EQ(sites.x, (std::vector<float>{1, 3})) << text;
+        EXPECT_EQ(sites.y, (std::vector<float>{2, 4})) << text;
+    }
+    std::istringstream onlyHeader("x,y\n");
+    Sites none;
+    EXPECT_EQ(readSites(onlyHeader, none).line, 0u);
+    EXPECT_TRUE(none.x.empty());
+}
+
+TEST(SiteReader, OnlyAFirstLineOfTwoNamesIsAHeader) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const BadText cases[] = {
+        {"1 2\nx,y\n", 2, 1, "'x' is not a number"},            // not the first line
+        {"x,y\nx,y\n", 2, 1, "'x' is not a number"},            // one header only
+        {"x 5\n", 1, 1, "'x' is not a number"},                  // holds a number
+        {"5 y\n", 1, 3, "'y' is not a number"},
+        {"x,y,z\n1 2\n", 1, 1, "'x' is not a number"},       // three names
+        {"x\n", 1, 1, "'x' is not a number"},
+        {"nan,inf\n", 1, 1, "not a finite number"},            // coordinates, not names
+        {"1x,2y\n", 1, 1, "'1x' is not a number"},
+        {"1 2\n" + bom + "3 4\n", 2, 1, "not a number"},        // a mark inside the file
+        {bom + bom + "1 2\n", 1, 1, "not a number"},
+        {bom + "1 oops\n", 1, 3, "'oops' is not a number"},     // columns after the mark
+    };
+    for (const BadText &c : cases) expectError(c);
 }
 
 TEST(SiteReader, EmptyInputHasNoSites) {
@@ -46,12 +108,7 @@ TEST(SiteReader, DecimalTextRoundsOnceToFloat) {
 }
 
 TEST(SiteReader, BadLinesNameLineAndColumn) {
-    struct Case {
-        std::string text;
-        std::size_t line, column;
-        std::string messagePart;
-    };
-    const Case cases[] = {
+    const BadText cases[] = {
         {"1 2\nabc 3\n", 2, 1, "'abc' is not a number"},
         {"1 2\n3\n", 2, 2, "expected a y coordinate"},
         {"  1,  \n", 1, 7, "expected a y coordinate"},
@@ -71,15 +128,7 @@ TEST(SiteReader, BadLinesNameLineAndColumn) {
         {"- 2\n", 1, 1, "not a number"},
         {std::string("1 \0 2\n", 6), 1, 3, "NUL"},
     };
-    for (const Case &c : cases) {
-        std::istringstream in(c.text);
-        Sites sites;
-        const ReadError error = readSites(in, sites);
-        EXPECT_EQ(error.line, c.line) << c.text;
-        EXPECT_EQ(error.column, c.column) << c.text;
-        EXPECT_NE(error.message.find(c.messagePart), std::string::npos)
-            << c.text << " gave: " << error.message;
-    }
+    for (const BadText &c : cases) expectError(c);
 }
 
 TEST(SiteReader, ArbitraryBytesGiveSitesOrAnErrorInsideTheText) {

@@ -1,79 +1,128 @@
 """Voronoi diagrams of points in the plane, through the voronoi library.
 
-segments(xs, ys, box, min_distance=0.0) and
-segments_from_points(points, box, min_distance=0.0) return the Voronoi
-edges of the sites, clipped to box = (xmin, ymin, xmax, ymax), as a list of
-(x1, y1, x2, y2) tuples in the library's order (most recently found first).
-Coordinates are rounded to 32-bit floats on the way in, as the library
-takes them.
+    >>> import voronoi
+    >>> s = voronoi.segments([0, 4, 2], [0, 0, 3], box=(-10, -10, 10, 10))
+    >>> s.shape, s.dtype                       # with NumPy installed
+    ((3, 4), dtype('float32'))
+
+segments(xs, ys, box) and segments_from_points(points, box) return the
+Voronoi edges of the sites clipped to box = (xmin, ymin, xmax, ymax), one
+row (x1, y1, x2, y2) per segment. With NumPy installed the result is a
+(k, 4) float32 array that the library wrote itself; without NumPy, or with
+as_list=True, it is a list of (x1, y1, x2, y2) tuples of Python floats.
+
+What the segments are:
+
+- Order: the library's, the most recently found segment first.
+- Duplicates: an edge that no sweep event closes (for example the one edge
+  of two sites) comes once for each of its two sides, so the same segment
+  can appear twice; zero-length segments are reported too.
+- Ends: each segment is computed from its own bisector and clipped, so the
+  ends of the edges that meet at a Voronoi vertex agree only to about the
+  float precision, not bit for bit. Join them with a tolerance.
+- Numbers: coordinates are rounded to 32-bit floats on the way in, as the
+  library takes them. NaN and infinite site coordinates raise ValueError
+  unless allow_nonfinite=True.
+
+plot(ax, segments, sites) draws a result on a matplotlib axis.
 """
 
-import array
+from typing import TYPE_CHECKING, Any, Iterable, List, Sequence, Tuple, Union
 
-from . import _convert
+from . import _convert, _output
 from ._library import ENV_VARIABLE, LibraryNotFoundError, load
+from ._plot import plot
+from ._version import __version__
+
+if TYPE_CHECKING:
+    import numpy
 
 __all__ = [
     "segments",
     "segments_from_points",
+    "plot",
     "load_library",
+    "has_numpy",
     "LibraryNotFoundError",
     "ENV_VARIABLE",
     "MAX_SITES",
+    "Segment",
+    "__version__",
 ]
-__version__ = "1.0.0"
 
 MAX_SITES = _convert.MAX_SITES
+
+Segment = Tuple[float, float, float, float]
+# A (k, 4) float32 NumPy array, or a list of Segment tuples.
+Segments = Union["numpy.ndarray", List[Segment]]
 
 _loaded = {}
 
 
-def load_library(path=None):
+def has_numpy() -> bool:
+    """Whether results come as NumPy arrays (NumPy is installed)."""
+    return _convert.numpy is not None
+
+
+def load_library(path: Any = None) -> Any:
     """Loads the shared library now (from path, if given) and keeps it for
     later calls. Raises LibraryNotFoundError when it cannot."""
     _loaded["voronoi"] = load(path)
     return _loaded["voronoi"]
 
 
-def _function():
+def _function() -> Any:
     function = _loaded.get("voronoi")
     return function if function is not None else load_library()
 
 
-def segments(xs, ys, box, min_distance=0.0):
+def segments(xs: Iterable[Any], ys: Iterable[Any], box: Sequence[Any], min_distance: float = 0.0,
+             *, allow_nonfinite: bool = False, as_list: bool = False) -> Segments:
     """The Voronoi edges of the sites (xs[i], ys[i]) clipped to box.
 
-    xs and ys: sequences of numbers of equal length (lists, array('f'),
-    NumPy arrays). box: (xmin, ymin, xmax, ymax). The edge of two sites
-    closer together than min_distance is left out.
+    xs, ys: sequences of numbers of equal length (lists, array('f'), NumPy
+    arrays). box: (xmin, ymin, xmax, ymax) with xmin < xmax and
+    ymin < ymax; note that the C function and voronoi-cli take the x range
+    and then the y range instead. The edge of two sites closer together
+    than min_distance is left out.
+
+    Returns a (k, 4) float32 NumPy array, one row (x1, y1, x2, y2) per
+    segment, newest first, duplicates and zero-length segments included
+    (see the module's documentation); a list of tuples without NumPy or
+    with as_list=True.
+
+    Raises ValueError for mismatched lengths, a box out of order or not
+    finite, and NaN or infinite site coordinates (unless allow_nonfinite);
+    TypeError for values that are not numbers.
     """
-    site_x = _convert.floats(xs, "xs")
-    site_y = _convert.floats(ys, "ys")
-    if site_x.count != site_y.count:
-        raise ValueError(
-            "xs and ys must have the same length: xs has %d values, ys has %d"
-            % (site_x.count, site_y.count)
-        )
-    return _run(site_x, site_y, _convert.box(box), _convert.number(min_distance, "min_distance"))
+    site_x, site_y = _convert.sites(xs, ys)
+    return _run(site_x, site_y, ("xs", "ys"), box, min_distance, allow_nonfinite, as_list)
 
 
-def segments_from_points(points, box, min_distance=0.0):
-    """Like segments, with the sites given as a sequence of (x, y) pairs
-    (or a NumPy array of shape (n, 2))."""
+def segments_from_points(points: Any, box: Sequence[Any], min_distance: float = 0.0,
+                         *, allow_nonfinite: bool = False, as_list: bool = False) -> Segments:
+    """Like segments, with the sites given as a sequence of (x, y) pairs or
+    an (n, 2) array, as scipy.spatial takes them."""
     site_x, site_y = _convert.points(points)
-    return _run(site_x, site_y, _convert.box(box), _convert.number(min_distance, "min_distance"))
+    return _run(site_x, site_y, ("points x", "points y"), box, min_distance, allow_nonfinite, as_list)
 
 
-def _run(site_x, site_y, box, min_distance):
+def _run(site_x: "_convert.FloatArray", site_y: "_convert.FloatArray", names: Tuple[str, str],
+         box: Sequence[Any], min_distance: float, allow_nonfinite: bool, as_list: bool) -> Segments:
+    xmin, ymin, xmax, ymax = _convert.box(box)
+    distance = _convert.number(min_distance, "min_distance")
+    if distance != distance:
+        raise ValueError("min_distance is NaN")
+    if not allow_nonfinite:
+        _convert.require_finite(site_x, names[0])
+        _convert.require_finite(site_y, names[1])
     function = _function()
     n = site_x.count
-    # The library takes no capacity: room for its bound of 4n - 5.
-    room = max(0, 4 * n - 5)
-    out = [_convert.float_buffer(array.array("f", bytes(4 * room))) for _ in range(4)]
-    xmin, ymin, xmax, ymax = box
-    k = function(n, xmin, xmax, ymin, ymax, min_distance, site_x.pointer, site_y.pointer,
-                 *(o.pointer for o in out))
-    if k <= 0:
-        return []
-    x1, y1, x2, y2 = (o.values[:k].tolist() for o in out)
-    return list(zip(x1, y1, x2, y2))
+    room = _output.capacity(n)
+    columns: Union[_output.ListColumns, _output.ArrayColumns]
+    if as_list or not has_numpy():
+        columns = _output.ListColumns(room)
+    else:
+        columns = _output.ArrayColumns(room)
+    k = function(n, xmin, xmax, ymin, ymax, distance, site_x.pointer, site_y.pointer, *columns.pointers)
+    return columns.result(max(0, k))

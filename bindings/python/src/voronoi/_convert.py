@@ -1,9 +1,16 @@
-"""Checking the caller's values and turning them into C float arrays."""
+"""Checking the caller's values and turning them into C float arrays.
+
+Every function here raises TypeError or ValueError with a message that names
+the argument (and the item) at fault.
+"""
 
 import array
 import ctypes
+import math
 import numbers
+from typing import Any, Iterable, Optional, Sequence, Tuple
 
+numpy: Any
 try:
     import numpy
 except ImportError:  # NumPy is optional
@@ -13,38 +20,53 @@ except ImportError:  # NumPy is optional
 # 32-bit result.
 MAX_SITES = (2**31 - 1 + 5) // 4
 
-_FLOAT_P = ctypes.POINTER(ctypes.c_float)
+FLOAT_P = ctypes.POINTER(ctypes.c_float)
+
+Box = Tuple[float, float, float, float]
+
+_BOX_FORM = "box must be four numbers (xmin, ymin, xmax, ymax)"
+
+_NONFINITE_HINT = (
+    "; pass allow_nonfinite=True to hand NaN and infinite coordinates to the library as "
+    "they are (it does not crash on them; the edges near them are whatever the arithmetic gives)"
+)
 
 
 class FloatArray:
-    """A C float array and what keeps its memory alive (values)."""
+    """A C float array: count values at pointer, kept alive by values (a
+    NumPy array or an array('f'))."""
 
-    def __init__(self, count, pointer, values):
+    def __init__(self, count: int, pointer: Any, values: Any) -> None:
         self.count = count
         self.pointer = pointer
         self.values = values
 
 
-def _type_name(value):
+def _type_name(value: object) -> str:
     return type(value).__name__
 
 
-def _check_count(count, name):
+def _check_count(count: int, name: str) -> None:
     if count > MAX_SITES:
         raise ValueError("%s has %d values; the library takes at most %d sites" % (name, count, MAX_SITES))
 
 
-def _from_numpy(values, name):
+def _from_numpy(values: Any, name: str) -> FloatArray:
     if values.ndim != 1:
         raise ValueError("%s must be one-dimensional, got shape %s" % (name, values.shape))
     if values.dtype.kind not in "iuf":
         raise TypeError("%s must hold numbers, got a NumPy array of %s" % (name, values.dtype))
-    array = numpy.ascontiguousarray(values, dtype=numpy.float32)
-    _check_count(array.shape[0], name)
-    return FloatArray(array.shape[0], array.ctypes.data_as(_FLOAT_P), array)
+    _check_count(values.shape[0], name)
+    # Values beyond the float range become infinities, which the finiteness
+    # check reports by position.
+    with numpy.errstate(over="ignore"):
+        converted = numpy.ascontiguousarray(values, dtype=numpy.float32)
+    if converted.shape[0] == 0:
+        converted = numpy.zeros(1, dtype=numpy.float32)
+    return FloatArray(values.shape[0], converted.ctypes.data_as(FLOAT_P), converted)
 
 
-def _from_float_buffer(values, name):
+def _from_float_buffer(values: Any, name: str) -> Optional[FloatArray]:
     """array('f') and other one-dimensional buffers of C floats, or None."""
     try:
         view = memoryview(values)
@@ -57,14 +79,14 @@ def _from_float_buffer(values, name):
         return float_buffer(array.array("f", view.tobytes()))
 
 
-def number(value, name):
+def number(value: object, name: str) -> float:
     """value as a Python float; TypeError unless it is a real number."""
     if isinstance(value, (str, bytes, bytearray)) or not isinstance(value, numbers.Real):
         raise TypeError("%s must be a number, not %s %r" % (name, _type_name(value), value))
     return float(value)
 
 
-def floats(values, name):
+def floats(values: Iterable[Any], name: str) -> FloatArray:
     """values (a sequence of numbers) as a C float array."""
     if numpy is not None and isinstance(values, numpy.ndarray):
         return _from_numpy(values, name)
@@ -79,27 +101,60 @@ def floats(values, name):
         raise TypeError("%s must be a sequence of numbers, not %s" % (name, _type_name(values))) from None
     _check_count(len(items), name)
     try:
-        converted = array.array("f", items)
+        as_floats = array.array("f", items)
     except (TypeError, ValueError, OverflowError):
         # Find the offending item and name it.
         for i, item in enumerate(items):
             number(item, "%s[%d]" % (name, i))
         raise
-    return float_buffer(converted)
+    return float_buffer(as_floats)
 
 
-def float_buffer(values):
+def float_buffer(values: "array.array[float]") -> FloatArray:
     """An array('f') as a C float array that keeps it alive."""
     count = len(values)
     if count == 0:
         values = array.array("f", [0.0])
-    pointer = ctypes.cast(values.buffer_info()[0], _FLOAT_P)
+    pointer = ctypes.cast(values.buffer_info()[0], FLOAT_P)
     return FloatArray(count, pointer, values)
 
 
-def points(values):
+def first_nonfinite(values: FloatArray) -> Optional[int]:
+    """The index of the first NaN or infinity in values, or None."""
+    if numpy is not None and isinstance(values.values, numpy.ndarray):
+        bad = numpy.flatnonzero(~numpy.isfinite(values.values[: values.count]))
+        return int(bad[0]) if bad.size else None
+    if all(map(math.isfinite, values.values[: values.count])):
+        return None
+    return next(i for i in range(values.count) if not math.isfinite(values.values[i]))
+
+
+def require_finite(values: FloatArray, name: str) -> None:
+    """ValueError naming the first coordinate that is NaN or infinite as a
+    32-bit float."""
+    index = first_nonfinite(values)
+    if index is not None:
+        raise ValueError(
+            "%s[%d] is %r as a 32-bit float, not a finite coordinate%s"
+            % (name, index, float(values.values[index]), _NONFINITE_HINT)
+        )
+
+
+def sites(xs: Iterable[Any], ys: Iterable[Any]) -> Tuple[FloatArray, FloatArray]:
+    """Two coordinate sequences of equal length as C float arrays."""
+    site_x = floats(xs, "xs")
+    site_y = floats(ys, "ys")
+    if site_x.count != site_y.count:
+        raise ValueError(
+            "xs and ys must have the same length: xs has %d values, ys has %d"
+            % (site_x.count, site_y.count)
+        )
+    return site_x, site_y
+
+
+def points(values: Any) -> Tuple[FloatArray, FloatArray]:
     """A sequence of (x, y) pairs, or an (n, 2) NumPy array, as two C float
-    arrays."""
+    arrays (named "points x" and "points y" in messages)."""
     if numpy is not None and isinstance(values, numpy.ndarray):
         if values.ndim != 2 or values.shape[1] != 2:
             raise ValueError("points must have shape (n, 2), got %s" % (values.shape,))
@@ -122,20 +177,42 @@ def points(values):
             raise ValueError("points[%d] must be an (x, y) pair, got %d values" % (i, len(pair)))
         xs.append(number(pair[0], "points[%d] x" % i))
         ys.append(number(pair[1], "points[%d] y" % i))
-    return floats(xs, "points"), floats(ys, "points")
+    return floats(xs, "points x"), floats(ys, "points y")
 
 
-def box(value):
-    """(xmin, ymin, xmax, ymax) as four Python floats."""
+def box(value: Sequence[Any]) -> Box:
+    """(xmin, ymin, xmax, ymax) as four finite Python floats with
+    xmin < xmax and ymin < ymax.
+
+    The order differs from the C function's and voronoi-cli's (x range, then
+    y range), so a box in their order is refused instead of giving an empty
+    diagram.
+    """
     if isinstance(value, (str, bytes, bytearray)):
-        raise TypeError("box must be four numbers (xmin, ymin, xmax, ymax), not %s" % _type_name(value))
+        raise TypeError("%s, not %s" % (_BOX_FORM, _type_name(value)))
     try:
         items = list(value)
     except TypeError:
-        raise TypeError(
-            "box must be four numbers (xmin, ymin, xmax, ymax), not %s" % _type_name(value)
-        ) from None
+        raise TypeError("%s, not %s" % (_BOX_FORM, _type_name(value))) from None
     if len(items) != 4:
-        raise ValueError("box must be four numbers (xmin, ymin, xmax, ymax), got %d" % len(items))
+        raise ValueError("%s, got %d" % (_BOX_FORM, len(items)))
     names = ("xmin", "ymin", "xmax", "ymax")
-    return tuple(number(item, "box " + n) for item, n in zip(items, names))
+    # As the library sees them: 32-bit floats.
+    xmin, ymin, xmax, ymax = (
+        ctypes.c_float(number(item, "box " + n)).value for item, n in zip(items, names)
+    )
+    for n, v in zip(names, (xmin, ymin, xmax, ymax)):
+        if not math.isfinite(v):
+            raise ValueError("box %s is %r as a 32-bit float; the box must be finite" % (n, v))
+    got = "(%r, %r, %r, %r)" % (xmin, ymin, xmax, ymax)
+    if not xmin < xmax:
+        raise ValueError(
+            "box must be (xmin, ymin, xmax, ymax) with xmin < xmax, got %s; note that the C "
+            "function and voronoi-cli take the other order, x range then y range" % got
+        )
+    if not ymin < ymax:
+        raise ValueError(
+            "box must be (xmin, ymin, xmax, ymax) with ymin < ymax, got %s; note that the C "
+            "function and voronoi-cli take the other order, x range then y range" % got
+        )
+    return xmin, ymin, xmax, ymax

@@ -1,0 +1,31 @@
+# voronoi-cli.exe runs on its own: it imports no voronoi.dll, and a copy in a
+# folder without the DLL reads sites and writes the right segments.
+# usage: cmake -DCLI=... -DOBJDUMP=... -DEMULATOR=... -DSITES=... -DWORK_DIR=... -P check_cli.cmake
+execute_process(COMMAND ${OBJDUMP} -p ${CLI} OUTPUT_VARIABLE table RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "objdump failed on ${CLI}")
+endif()
+string(TOLOWER "${table}" table)
+if(table MATCHES "dll name: voronoi\\.dll")
+  message(FATAL_ERROR "voronoi-cli.exe imports voronoi.dll")
+endif()
+
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+file(COPY ${CLI} ${SITES} DESTINATION ${WORK_DIR})
+get_filename_component(exe ${CLI} NAME)
+get_filename_component(sites ${SITES} NAME)
+file(GLOB dlls ${WORK_DIR}/*.dll)
+if(dlls)
+  message(FATAL_ERROR "the scratch folder holds ${dlls}")
+endif()
+execute_process(COMMAND ${EMULATOR} ${WORK_DIR}/${exe} ${sites} --box -10 10 -10 10
+  WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "voronoi-cli.exe without voronoi.dll exited with ${status}: ${err}")
+endif()
+string(REPLACE "\r\n" "\n" out "${out}")
+set(expected "2,-10,2,0.8333334\n2,0.8333334,10,6.166667\n-10,8.833334,2,0.8333334\n")
+if(NOT out STREQUAL expected)
+  message(FATAL_ERROR "voronoi-cli.exe printed:\n${out}expected:\n${expected}")
+endif()
