@@ -154,7 +154,7 @@ int main(int argc, char **argv) {
         std::printf(" %.2f |\n", t.back() / uniform.back());
         std::fflush(stdout);
     }
-    // Keeps the calls observable.
-    std::fprintf(stderr, "segments in all runs: %lld\n", static_cast<long long>(checksum));
+    // The count keeps the calls observable.
+    std::printf("\n%lld segments over all runs\n", static_cast<long long>(checksum));
     return 0;
 }
