@@ -153,17 +153,17 @@ def targets(data, memory):
         worst = max(x for x in (rss, heap) if x is not None)
         lines.append(f"- memory at 10⁶ uniform: {', '.join(parts)} (target ≤ 100): "
                      f"{met(worst <= 100)}")
-    lines.append("")
-    lines.append("Earlier targets, for the record:")
-    lines.append("")
+    earlier = []
     if v and s:
-        lines.append(f"- 10⁶ uniform, voronoi ÷ sort floor = {v / s:.2f} (target ≤ 4): "
-                     f"{met(v / s <= 4)}")
+        earlier.append(f"- 10⁶ uniform, voronoi ÷ sort floor = {v / s:.2f} (target ≤ 4): "
+                       f"{met(v / s <= 4)}")
     for dist in ("clusters", "jittered-grid"):
         d = ns(dist, 10**6, "voronoi")
         if d and v:
-            lines.append(f"- 10⁶ {dist} ÷ uniform = {d / v:.2f} (target ≤ 2): "
-                         f"{met(d / v <= 2)}")
+            earlier.append(f"- 10⁶ {dist} ÷ uniform = {d / v:.2f} (target ≤ 2): "
+                           f"{met(d / v <= 2)}")
+    if earlier:
+        lines += ["", "Earlier targets, for the record:", ""] + earlier
     return "\n".join(lines)
 
 
@@ -219,8 +219,9 @@ def families_table(rows, sizes):
     listed = [r for r in rows if r["listed"]]
     failed = [r["name"] for r in listed if not (r["time_ok"] and r["growth_ok"])]
     out.append("")
-    out.append("† not in the targets' list: structured inputs for the general case.")
-    out.append("")
+    if any(not r["listed"] for r in rows):
+        out.append("† not in the targets' list: structured inputs for the general case.")
+        out.append("")
     out.append(f"Targets met by {len(listed) - len(failed)} of the {len(listed)} listed families"
                + (f"; not by {', '.join(failed)}." if failed else "."))
     others = [r["name"] for r in rows if not r["listed"] and not (r["time_ok"] and r["growth_ok"])]

@@ -6,7 +6,7 @@
 # peers.tsv and crowding.tsv. About 20 minutes on a 15-core machine.
 #
 #   bench/run-peers.sh [peers options, e.g. --sizes 1000,10000 --dists uniform
-#                       --families circle,parabola --family-sizes 1000,10000]
+#                       --families circle,parabola|none --family-sizes 1000,10000]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/ensure-packages cmake ninja-build g++ libbenchmark-dev libcgal-dev libboost-dev python3

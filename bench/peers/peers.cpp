@@ -235,7 +235,7 @@ int main(int argc, char **argv) {
         else if (a == "--no-memory") timing.memory = false;
         else {
             std::fprintf(stderr,
-                         "usage: %s [--dists a,b|none] [--sizes n,m] [--families a,b|all] "
+                         "usage: %s [--dists a,b|none] [--sizes n,m] [--families a,b|all|none] "
                          "[--family-sizes n,m] [--methods a,b] [--run-limit s] [--budget s] "
                          "[--no-memory]\n",
                          argv[0]);
@@ -261,7 +261,7 @@ int main(int argc, char **argv) {
         distList.push_back(d);
     }
     std::vector<bench::Family> familyList;
-    for (const std::string &name : split(families)) {
+    for (const std::string &name : split(families == "none" ? "" : families)) {
         bench::Family f;
         if (name == "all") {
             familyList.insert(familyList.end(), std::begin(bench::ALL_FAMILIES),
