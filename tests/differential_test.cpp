@@ -81,6 +81,29 @@ TEST(Differential, EveryFamilyGivesTheReferenceBits) {
     }
 }
 
+// The sizes at which an earlier budget for the beach line's walks let its
+// search tree in for circles, parabolas and exponential x, and the tree's
+// answers departed from the walk's. Only in optimised builds: the reference
+// engine needs seconds for each of these.
+TEST(Differential, LargeStructuredInputsGiveTheReferenceBits) {
+#ifdef NDEBUG
+    const struct {
+        bench::Family family;
+        size_t count;
+    } cases[] = {
+        {bench::Family::Circle, 30000},       {bench::Family::LowerHalfCircle, 30000},
+        {bench::Family::Parabola, 50000},     {bench::Family::ExponentialX, 25000},
+        {bench::Family::VerticalLine, 20000}, {bench::Family::ThinStrip, 20000},
+    };
+    for (const auto &c : cases) {
+        const bench::SiteSet s = bench::makeFamily(c.family, c.count, 10);
+        expectSame(s, s.box, 0, bench::familyName(c.family), 10);
+    }
+#else
+    GTEST_SKIP() << "optimised builds only";
+#endif
+}
+
 TEST(Differential, NonFiniteCoordinatesGiveTheReferenceBits) {
     const float specials[] = {std::numeric_limits<float>::quiet_NaN(),
                               std::numeric_limits<float>::infinity(),

@@ -2,28 +2,27 @@
 // with a hash of x strips that remembers where earlier searches ended.
 //
 // A search starts at the half-edge that its strip remembers and walks along
-// the line. For scattered sites that walk is a few steps. Sites crowded into
-// one strip, sharing one x or lying at the ends of the x range make the walks
-// long, so the walks have a budget: every search adds WALK_ALLOWANCE steps to
-// it, and the first walk that would overdraw it builds a search tree over
-// the line (beach_tree.cpp). From then on the tree is kept up to date and
-// takes over every walk longer than WALK_LIMIT steps. Along the line the
-// right-of test changes its answer once, so the walk and the tree find the
-// same half-edge; inputs that never overdraw the budget never build the tree.
-// Rounding can make the right-of test change its answer more than once
-// where many breakpoints crowd within rounding distance of the site, and
-// then where a walk starts decides where it ends. The tree's answer is
-// therefore checked against the stretch just before it that the walk would
-// have crossed, and the walk itself finishes the search when the check
-// fails. A change of answer further away is not seen: there the tree can
-// give another half-edge than the walk would have. That happens where
-// rounding has put the line itself out of order: in very thin strips of
-// sites when the tree is forced in early (the differential tests), and with
-// sites beyond 2^60, whose bisectors overflow (the fuzzer). The budget is
-// generous enough that thin strips at the sizes tested never overdraw it;
-// runs with sites beyond 2^60, NaN or infinities get a far larger one, so
-// that they keep the walk's results unless their walks would make the run
-// quadratic.
+// the line. For scattered sites that walk is a few steps. Sites sharing one
+// x, lying on a few vertical lines or at the ends of the x range make the
+// walks long: the walks have a budget, every search adds WALK_ALLOWANCE
+// steps to it, and the first walk that would overdraw it builds a search
+// tree over the line (beach_tree.cpp). From then on the tree is kept up to
+// date and takes over every walk longer than WALK_LIMIT steps.
+//
+// Where the right-of test changes its answer once along the line, the walk
+// and the tree find the same half-edge. Rounding can make it change more
+// than once where many breakpoints crowd within rounding distance of the
+// site, and then where a walk starts decides where it ends. The tree's
+// answer is therefore checked against the stretch of WALK_CHECK half-edges
+// before it that the walk would have crossed, and the walk itself finishes
+// the search when the check fails. A change of answer further away is not
+// seen: with a smaller allowance, circles, parabolas and very thin strips of
+// 25 000 to 100 000 sites built the tree and came out with other bits than
+// the walk gives. The allowance is set so that only walks that average about
+// a thousand steps (sites on a few vertical lines) build it, and the
+// differential tests check these families at those sizes. Runs with
+// coordinates beyond 2^60 (whose bisectors overflow), NaN or infinities
+// never build it: there the walk's results are kept whatever the cost.
 //
 // A half-edge goes back to its pool as soon as it leaves the line. Hash
 // slots that still name it carry the stamp it had when they were written,
@@ -35,11 +34,10 @@ namespace vor {
 
 namespace {
 constexpr int64_t WALK_BUDGET_START = 4096;
-constexpr int64_t WALK_ALLOWANCE = 64;
-constexpr int64_t EXTREME_WALK_BUDGET_START = int64_t(1) << 22;
-constexpr int64_t EXTREME_WALK_ALLOWANCE = 256;
-constexpr int64_t WALK_LIMIT = 64;
-constexpr int64_t WALK_CHECK = 48;
+constexpr int64_t WALK_ALLOWANCE = 1024;
+constexpr int64_t WALK_LIMIT = 24;
+constexpr int64_t WALK_CHECK = 256;
+constexpr int64_t UNLIMITED = INT64_MAX / 2;
 }  // namespace
 
 bool DiagramGenerator::beachInit() {
@@ -49,7 +47,7 @@ bool DiagramGenerator::beachInit() {
         trackedAlloc(static_cast<std::size_t>(beachHashSize) * sizeof(HashSlot)));
     if (beachHash == nullptr) return false;
     for (int32_t i = 0; i < beachHashSize; ++i) beachHash[i] = HashSlot{nullptr, 0};
-    walkBudget = sitesModerate ? WALK_BUDGET_START : EXTREME_WALK_BUDGET_START;
+    walkBudget = sitesModerate ? WALK_BUDGET_START : UNLIMITED;
     treeActive = false;
     treeRoot = nullptr;
     treeSeed = 0;
@@ -110,7 +108,7 @@ HalfEdge *DiagramGenerator::beachHashGet(int32_t b) {
 }
 
 HalfEdge *DiagramGenerator::beachWalk(HalfEdge *start, const Site *p) {
-    walkBudget += sitesModerate ? WALK_ALLOWANCE : EXTREME_WALK_ALLOWANCE;
+    if (sitesModerate) walkBudget += WALK_ALLOWANCE;
     const int64_t limit = treeActive ? WALK_LIMIT : walkBudget;
     int64_t steps = 0;
     HalfEdge *he = start;
