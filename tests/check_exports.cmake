@@ -1,4 +1,9 @@
-# Fails unless the library's dynamic symbol table defines voronoi and nothing else.
+# Fails unless the library's dynamic symbol table defines exactly the
+# EXPECTED names (comma-separated, sorted; default: voronoi alone).
+if(NOT DEFINED EXPECTED)
+  set(EXPECTED voronoi)
+endif()
+string(REPLACE "," ";" EXPECTED "${EXPECTED}")
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
   OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -6,7 +11,9 @@ if(NOT status EQUAL 0)
 endif()
 string(REGEX REPLACE "[0-9a-fA-F]+ [A-Za-z] " "" names "${symbols}")
 string(STRIP "${names}" names)
-if(NOT names STREQUAL "voronoi")
-  message(FATAL_ERROR "exported symbols other than voronoi:\n${symbols}")
+string(REPLACE "\n" ";" names "${names}")
+list(SORT names)
+if(NOT names STREQUAL EXPECTED)
+  message(FATAL_ERROR "exported symbols are not exactly [${EXPECTED}]:\n${symbols}")
 endif()
 message(STATUS "exports: ${names}")

@@ -109,6 +109,7 @@ TEST_F(QueueTest, RemoveCancelsAndReleasesTheVertex) {
 // later first), with random cancellations and ties on both keys.
 TEST_F(QueueTest, ManyEventsComeOutInTheModelsOrder) {
     g.sqrtSiteCount = 5;  // a small heap that has to grow
+    g.releaseRunMemory();  // the fixture's queue
     ASSERT_TRUE(g.queueInit());
     std::mt19937 rng(3);
     struct Queued {

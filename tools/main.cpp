@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "default_box.h"
+#include "geojson_writer.h"
+#include "graph_run.h"
 #include "voronoi.h"
 #include "options.h"
 #include "platform.h"
@@ -99,16 +101,41 @@ int run(const vcli::Options &o) {
     Output csv(o.outPath);
     std::optional<Output> svg;
     if (!o.svgPath.empty()) svg.emplace(o.svgPath);
+    std::optional<Output> geojson;
+    if (!o.cellsPath.empty()) geojson.emplace(o.cellsPath);
 
+    // The graph library gives the same segments, with their sites.
     const auto start = std::chrono::steady_clock::now();
-    std::vector<vcli::Segment> segments = vcli::runDiagram(sites, box, o.minDistance);
+    vcli::Edges edges;
+    if (o.withSites)
+        edges = vcli::runEdges(sites, box, o.minDistance);
+    else
+        edges.segments = vcli::runDiagram(sites, box, o.minDistance);
     const auto stop = std::chrono::steady_clock::now();
-    if (o.dedupe) segments = vcli::dedupeSegments(segments);
+    std::vector<vcli::Segment> &segments = edges.segments;
+    if (o.dedupe) {
+        const std::vector<std::size_t> kept = vcli::dedupeIndices(segments);
+        vcli::Edges unique;
+        for (std::size_t j : kept) {
+            unique.segments.push_back(segments[j]);
+            if (o.withSites) unique.sites.push_back(edges.sites[j]);
+        }
+        edges = std::move(unique);
+    }
 
-    vcli::writeCsv(csv.stream(), segments);
+    if (o.withSites)
+        vcli::writeCsvWithSites(csv.stream(), segments, edges.sites);
+    else
+        vcli::writeCsv(csv.stream(), segments);
     csv.finish();
+    std::optional<vcli::Cells> cells;
+    if (geojson || o.fillCells) cells = vcli::runCells(sites, box, o.minDistance);
+    if (geojson) {
+        vcli::writeGeoJson(geojson->stream(), *cells);
+        geojson->finish();
+    }
     if (svg) {
-        vcli::writeSvg(svg->stream(), box, segments, sites);
+        vcli::writeSvg(svg->stream(), box, segments, sites, o.fillCells ? &*cells : nullptr);
         svg->finish();
     }
     if (o.stats) {

@@ -21,6 +21,12 @@ const char *usageText() {
            "  --out FILE             write the CSV to FILE instead of standard output\n"
            "  --svg FILE             also draw the box, edges and sites as SVG\n"
            "  --dedupe               drop zero-length and repeated segments\n"
+           "  --with-sites           add the two sites of each segment to its CSV line:\n"
+           "                         x1,y1,x2,y2,site1,site2 (input indices from 0)\n"
+           "  --cells FILE           write every site's cell clipped to the box as a\n"
+           "                         GeoJSON FeatureCollection of Polygons, property\n"
+           "                         \"site\" the site's index\n"
+           "  --fill-cells           fill each cell in the --svg picture\n"
            "  --stats                print sites, segments and time to standard error\n"
            "  -h, --help             show this help\n"
            "  --version              show the version and exit\n"
@@ -117,16 +123,20 @@ bool parseOne(Cursor &cursor, const std::string &arg, Options &o) {
             cursor.error = "--min-distance: must not be negative";
             return false;
         }
-    } else if (arg == "--out" || arg == "--svg") {
+    } else if (arg == "--out" || arg == "--svg" || arg == "--cells") {
         const std::string *text = cursor.value(arg);
         if (!text) return false;
         if (text->empty()) {
             cursor.error = arg + ": empty file name";
             return false;
         }
-        (arg == "--out" ? o.outPath : o.svgPath) = *text;
+        (arg == "--out" ? o.outPath : arg == "--svg" ? o.svgPath : o.cellsPath) = *text;
     } else if (arg == "--dedupe") {
         o.dedupe = true;
+    } else if (arg == "--with-sites") {
+        o.withSites = true;
+    } else if (arg == "--fill-cells") {
+        o.fillCells = true;
     } else if (arg == "--stats") {
         o.stats = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
@@ -156,6 +166,8 @@ ParsedOptions parseOptions(const std::vector<std::string> &args) {
     }
     if (result.options.randomCount && !result.options.inputPath.empty()) {
         result.error = "give either an input file or --random, not both";
+    } else if (result.options.fillCells && result.options.svgPath.empty()) {
+        result.error = "--fill-cells draws into the --svg picture: give --svg FILE too";
     }
     return result;
 }

@@ -21,6 +21,9 @@ struct Options {
     std::string outPath;  // empty: standard output
     std::string svgPath;  // empty: no picture
     bool dedupe = false;
+    bool withSites = false;  // two site indices on each CSV line
+    std::string cellsPath;   // empty: no GeoJSON cells
+    bool fillCells = false;  // the SVG fills each cell
     bool stats = false;
     bool help = false;
     bool version = false;

@@ -20,6 +20,11 @@ struct Segment {
     float x1, y1, x2, y2;
 };
 
+// The input indices of the two sites whose bisector a segment lies on.
+struct SitePair {
+    std::int32_t first, second;
+};
+
 // The library's largest site count whose segment bound 4n - 5 still fits
 // its 32-bit result.
 constexpr std::int64_t MAX_SITES = (INT32_MAX + std::int64_t{5}) / 4;

@@ -53,14 +53,21 @@ std::uint64_t pointKey(float x, float y) {
 
 }  // namespace
 
-std::vector<Segment> dedupeSegments(const std::vector<Segment> &segments) {
-    std::vector<Segment> kept;
+std::vector<std::size_t> dedupeIndices(const std::vector<Segment> &segments) {
+    std::vector<std::size_t> kept;
     std::unordered_set<EdgeKey, EdgeKeyHash> seen;
-    for (const Segment &s : segments) {
+    for (std::size_t j = 0; j < segments.size(); ++j) {
+        const Segment &s = segments[j];
         if (s.x1 == s.x2 && s.y1 == s.y2) continue;
         const std::uint64_t p = pointKey(s.x1, s.y1), q = pointKey(s.x2, s.y2);
-        if (seen.insert(EdgeKey{std::min(p, q), std::max(p, q)}).second) kept.push_back(s);
+        if (seen.insert(EdgeKey{std::min(p, q), std::max(p, q)}).second) kept.push_back(j);
     }
+    return kept;
+}
+
+std::vector<Segment> dedupeSegments(const std::vector<Segment> &segments) {
+    std::vector<Segment> kept;
+    for (std::size_t j : dedupeIndices(segments)) kept.push_back(segments[j]);
     return kept;
 }
 

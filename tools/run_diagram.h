@@ -15,4 +15,7 @@ std::vector<Segment> runDiagram(const Sites &sites, Box box, float minDistance);
 // earlier one, end points in either order. Keeps the order otherwise.
 std::vector<Segment> dedupeSegments(const std::vector<Segment> &segments);
 
+// The indices of the segments that dedupeSegments keeps, in order.
+std::vector<std::size_t> dedupeIndices(const std::vector<Segment> &segments);
+
 }  // namespace vcli

@@ -20,6 +20,15 @@ void writeCsv(std::ostream &out, const std::vector<Segment> &segments) {
     }
 }
 
+void writeCsvWithSites(std::ostream &out, const std::vector<Segment> &segments,
+                       const std::vector<SitePair> &sites) {
+    for (std::size_t j = 0; j < segments.size(); ++j) {
+        const Segment &s = segments[j];
+        out << formatFloat(s.x1) << ',' << formatFloat(s.y1) << ',' << formatFloat(s.x2) << ','
+            << formatFloat(s.y2) << ',' << sites[j].first << ',' << sites[j].second << '\n';
+    }
+}
+
 namespace {
 
 constexpr double LONG_SIDE_PX = 800;
@@ -51,6 +60,26 @@ std::string pixels(double v) {
     return buffer;
 }
 
+// A light colour of its own for cell i: hues a golden angle apart.
+std::string cellColour(std::size_t i) {
+    const double hue = std::fmod(double(i) * 137.50776405, 360.0) / 60.0;
+    const double chroma = 0.45, light = 0.97 - chroma;
+    const double x = chroma * (1 - std::fabs(std::fmod(hue, 2.0) - 1));
+    double r = 0, g = 0, b = 0;
+    switch (int(hue)) {
+    case 0: r = chroma; g = x; break;
+    case 1: r = x; g = chroma; break;
+    case 2: g = chroma; b = x; break;
+    case 3: g = x; b = chroma; break;
+    case 4: r = x; b = chroma; break;
+    default: r = chroma; b = x; break;
+    }
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", int(255 * (r + light)),
+                  int(255 * (g + light)), int(255 * (b + light)));
+    return buffer;
+}
+
 bool finite(const Segment &s) {
     return std::isfinite(s.x1) && std::isfinite(s.y1) && std::isfinite(s.x2) &&
            std::isfinite(s.y2);
@@ -59,7 +88,7 @@ bool finite(const Segment &s) {
 }  // namespace
 
 void writeSvg(std::ostream &out, Box box, const std::vector<Segment> &segments,
-              const Sites &sites) {
+              const Sites &sites, const Cells *cells) {
     const Canvas c = Canvas::fit(box);
     const double totalW = c.width + 2 * PAD_PX, totalH = c.height + 2 * PAD_PX;
     // Dots shrink as sites crowd the picture, but stay visible.
@@ -75,6 +104,20 @@ void writeSvg(std::ostream &out, Box box, const std::vector<Segment> &segments,
         << "<rect x=\"" << pixels(PAD_PX) << "\" y=\"" << pixels(PAD_PX) << "\" width=\""
         << pixels(c.width) << "\" height=\"" << pixels(c.height)
         << "\" fill=\"#f7f7f2\" stroke=\"#444\" stroke-width=\"1.5\"/>\n";
+    if (cells != nullptr) {
+        out << "<g stroke=\"none\">\n";
+        for (std::size_t i = 0; i + 1 < cells->offsets.size(); ++i) {
+            const auto begin = static_cast<std::size_t>(cells->offsets[i]);
+            const auto end = static_cast<std::size_t>(cells->offsets[i + 1]);
+            if (end <= begin) continue;
+            out << "<polygon fill=\"" << cellColour(i) << "\" points=\"";
+            for (std::size_t v = begin; v < end; ++v)
+                out << (v == begin ? "" : " ") << pixels(c.px(cells->x[v])) << ','
+                    << pixels(c.py(cells->y[v]));
+            out << "\"/>\n";
+        }
+        out << "</g>\n";
+    }
     out << "<g stroke=\"#1f5fa8\" stroke-width=\"" << pixels(stroke)
         << "\" stroke-linecap=\"round\">\n";
     for (const Segment &s : segments) {

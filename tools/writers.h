@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "graph_run.h"
 #include "records.h"
 
 namespace vcli {
@@ -15,9 +16,14 @@ std::string formatFloat(float v);
 // One "x1,y1,x2,y2" line per segment, no header.
 void writeCsv(std::ostream &out, const std::vector<Segment> &segments);
 
+// One "x1,y1,x2,y2,site1,site2" line per segment, no header.
+void writeCsvWithSites(std::ostream &out, const std::vector<Segment> &segments,
+                       const std::vector<SitePair> &sites);
+
 // The box, the edges and the sites, the longer side of the box drawn 800
-// pixels long, y pointing up. Non-finite segments are left out.
+// pixels long, y pointing up. Non-finite segments are left out. With cells,
+// each cell is filled first, in a colour of its own.
 void writeSvg(std::ostream &out, Box box, const std::vector<Segment> &segments,
-              const Sites &sites);
+              const Sites &sites, const Cells *cells = nullptr);
 
 }  // namespace vcli

@@ -27,5 +27,5 @@ cmake --workflow --preset windows-i686
 cmake --workflow --preset aarch64-linux
 
 cmake --preset default >/dev/null
-cmake --build --preset default --target golden_check
+cmake --build --preset default --target golden_check golden_graph_check
 ctest --preset default -R '^golden\.'

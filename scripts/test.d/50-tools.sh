@@ -46,6 +46,7 @@ env -u VORONOI_LIBRARY "$venv/bin/pip" install --quiet ./bindings/python
 import os, voronoi
 here = os.path.dirname(voronoi.__file__)
 assert os.path.exists(os.path.join(here, "libvoronoi.so.1")), os.listdir(here)
+assert os.path.exists(os.path.join(here, "libvoronoi_graph.so.1")), os.listdir(here)
 got = voronoi.segments([0, 2], [0, 0], (-1, -1, 1, 1))
 assert got == [(1.0, -1.0, 1.0, 1.0)] * 2, got
 print("installed package works: version", voronoi.__version__)')

@@ -84,6 +84,13 @@ int golden_record(golden_voronoi_fn fn, golden_case *c, int keepSegments);
 /* Writes c (its expected results included) in the file format. */
 void golden_write(FILE *out, const golden_case *c);
 
+/* The parts of a case up to its expectation (case, box, sites or random),
+   for files that expect other results: golden_read_input returns like
+   golden_read; golden_next_token reads the next token, 0 at the end. */
+int golden_read_input(FILE *in, golden_case *c, char *err, size_t errSize);
+void golden_write_input(FILE *out, const golden_case *c);
+int golden_next_token(FILE *in, char *tok, size_t size);
+
 /* How NaN outputs compare. x86 makes the NaN of an invalid operation
    negative (ffc00000), ARM positive (7fc00000), so only the x86 platforms
    can match the reference's NaN bits exactly. */

@@ -4,7 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-static int next_token(FILE *in, char *tok, size_t size) {
+int golden_next_token(FILE *in, char *tok, size_t size) {
     for (;;) {
         int ch = fgetc(in);
         while (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r') ch = fgetc(in);
@@ -25,7 +25,7 @@ static int next_token(FILE *in, char *tok, size_t size) {
 
 static int expect_word(FILE *in, const char *word, char *err, size_t errSize) {
     char tok[80];
-    if (next_token(in, tok, sizeof tok) && strcmp(tok, word) == 0) return 1;
+    if (golden_next_token(in, tok, sizeof tok) && strcmp(tok, word) == 0) return 1;
     snprintf(err, errSize, "expected '%s'", word);
     return 0;
 }
@@ -33,7 +33,7 @@ static int expect_word(FILE *in, const char *word, char *err, size_t errSize) {
 static int read_u64(FILE *in, uint64_t *value, int base) {
     char tok[80];
     char *end;
-    if (!next_token(in, tok, sizeof tok)) return 0;
+    if (!golden_next_token(in, tok, sizeof tok)) return 0;
     *value = (uint64_t)strtoull(tok, &end, base);
     return *end == '\0' && end != tok;
 }
@@ -67,18 +67,18 @@ static int fail(golden_case *c, char *err, size_t errSize, const char *what) {
     return -1;
 }
 
-int golden_read(FILE *in, golden_case *c, char *err, size_t errSize) {
+int golden_read_input(FILE *in, golden_case *c, char *err, size_t errSize) {
     char tok[80];
     memset(c, 0, sizeof *c);
-    if (!next_token(in, tok, sizeof tok)) return 0;
-    if (strcmp(tok, "case") != 0 || !next_token(in, c->name, sizeof c->name)) {
+    if (!golden_next_token(in, tok, sizeof tok)) return 0;
+    if (strcmp(tok, "case") != 0 || !golden_next_token(in, c->name, sizeof c->name)) {
         snprintf(err, errSize, "expected 'case NAME', got '%s'", tok);
         return -1;
     }
     if (!expect_word(in, "box", err, errSize) || !read_floats(in, c->box, 4) ||
         !read_floats(in, &c->minDistance, 1))
         return fail(c, err, errSize, "bad box");
-    if (!next_token(in, tok, sizeof tok) || !read_int(in, &c->n))
+    if (!golden_next_token(in, tok, sizeof tok) || !read_int(in, &c->n))
         return fail(c, err, errSize, "bad site count");
     c->x = malloc(((size_t)c->n + 1) * sizeof(float));
     c->y = malloc(((size_t)c->n + 1) * sizeof(float));
@@ -95,8 +95,15 @@ int golden_read(FILE *in, golden_case *c, char *err, size_t errSize) {
     } else {
         return fail(c, err, errSize, "expected 'sites' or 'random'");
     }
+    return 1;
+}
+
+int golden_read(FILE *in, golden_case *c, char *err, size_t errSize) {
+    char tok[80];
+    const int status = golden_read_input(in, c, err, errSize);
+    if (status != 1) return status;
     if (!expect_word(in, "expect", err, errSize) || !read_int(in, &c->count) ||
-        !next_token(in, tok, sizeof tok))
+        !golden_next_token(in, tok, sizeof tok))
         return fail(c, err, errSize, "bad expect");
     if (strcmp(tok, "segments") == 0) {
         c->segments = malloc(((size_t)c->count * 4 + 1) * sizeof(float));
@@ -111,7 +118,7 @@ int golden_read(FILE *in, golden_case *c, char *err, size_t errSize) {
     return 1;
 }
 
-void golden_write(FILE *out, const golden_case *c) {
+void golden_write_input(FILE *out, const golden_case *c) {
     fprintf(out, "case %s\nbox %08x %08x %08x %08x %08x\n", c->name, golden_bits(c->box[0]),
             golden_bits(c->box[1]), golden_bits(c->box[2]), golden_bits(c->box[3]),
             golden_bits(c->minDistance));
@@ -123,6 +130,10 @@ void golden_write(FILE *out, const golden_case *c) {
         for (int32_t i = 0; i < c->n; ++i)
             fprintf(out, "%08x %08x\n", golden_bits(c->x[i]), golden_bits(c->y[i]));
     }
+}
+
+void golden_write(FILE *out, const golden_case *c) {
+    golden_write_input(out, c);
     if (c->segments != NULL) {
         fprintf(out, "expect %d segments\n", (int)c->count);
         for (int32_t j = 0; j < c->count; ++j)

@@ -85,6 +85,19 @@ expect 0 "" "1 1\n1 1\n" --svg "$work/same.svg"
 expect 0 "" "0 5\n1 5\n2 5\n"
 [ "$(wc -l <"$work/out")" -ge 2 ] || fail "sites on a line: $(cat "$work/out")"
 
+# The graph library: sites on each line, cells as GeoJSON, filled cells.
+expect 0 "" "" "$data/three.txt" --box -10 10 -10 10 --with-sites --cells "$work/three.geojson" \
+  --svg "$work/cells.svg" --fill-cells
+[ "$(cat "$work/out")" = "$(printf '2,-10,2,0.8333334,0,1\n2,0.8333334,10,6.166667,1,2\n-10,8.833334,2,0.8333334,0,2')" ] \
+  || fail "--with-sites: $(cat "$work/out")"
+[ "$(grep -c '"type":"Feature"' "$work/three.geojson")" -eq 3 ] || fail "--cells: expected 3 features"
+grep -qF '"properties":{"site":0},"geometry":{"type":"Polygon","coordinates":[[[-10,-10],' "$work/three.geojson" \
+  || fail "--cells: cell 0: $(cat "$work/three.geojson")"
+[ "$(grep -c '<polygon' "$work/cells.svg")" -eq 3 ] || fail "--fill-cells: expected 3 filled cells"
+expect 0 "" "0 0\n2 0\n" --box -10 10 -10 10 --with-sites --dedupe
+[ "$(cat "$work/out")" = "1,-10,1,10,0,1" ] || fail "--with-sites --dedupe: $(cat "$work/out")"
+expect 2 "give --svg FILE too" "0 0\n" --fill-cells
+
 # Bad input: exit status 2 and where.
 expect 2 "<stdin>: line 3, column 3: 'oops' is not a number" "@$data/bad.txt" -
 expect 2 "bad.txt: line 3, column 3" "" "$data/bad.txt"

@@ -9,7 +9,8 @@ TEST(Options, ReadsEveryOption) {
     const ParsedOptions p = parseOptions({"--random", "50", "--seed", "7", "--distribution",
                                           "clusters", "--box", "10", "-10", "-5", "5",
                                           "--min-distance", "0.5", "--out", "a.csv", "--svg",
-                                          "a.svg", "--dedupe", "--stats"});
+                                          "a.svg", "--dedupe", "--stats", "--with-sites",
+                                          "--cells", "a.geojson", "--fill-cells"});
     ASSERT_EQ(p.error, "");
     const Options &o = p.options;
     EXPECT_EQ(*o.randomCount, 50);
@@ -24,6 +25,8 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o.outPath, "a.csv");
     EXPECT_EQ(o.svgPath, "a.svg");
     EXPECT_TRUE(o.dedupe && o.stats);
+    EXPECT_TRUE(o.withSites && o.fillCells);
+    EXPECT_EQ(o.cellsPath, "a.geojson");
 }
 
 TEST(Options, HelpAndVersionAreFlags) {
@@ -57,6 +60,8 @@ TEST(Options, RejectsBadCommandLines) {
         {{"--min-distance", "inf"}, "not a finite number"},
         {{"--out", ""}, "empty file name"},
         {{"--svg"}, "--svg needs a value"},
+        {{"--cells", ""}, "empty file name"},
+        {{"--fill-cells"}, "give --svg FILE too"},
         {{"--frobnicate"}, "unknown option '--frobnicate'"},
         {{"a.txt", "b.txt"}, "more than one input file"},
         {{"a.txt", "--random", "3"}, "either an input file or --random"},

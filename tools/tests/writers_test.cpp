@@ -5,6 +5,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "geojson_writer.h"
 #include "number_parse.h"
 #include "writers.h"
 
@@ -51,6 +52,51 @@ TEST(Svg, BoxWithoutAreaStillGivesAFinitePicture) {
     writeSvg(out, Box{1, 1, 2, 2}, {}, Sites{{1}, {2}});
     EXPECT_EQ(out.str().find("nan"), std::string::npos);
     EXPECT_EQ(out.str().find("inf"), std::string::npos);
+}
+
+TEST(Csv, WithSitesAddsTheTwoIndices) {
+    std::ostringstream out;
+    writeCsvWithSites(out, {{1, -10, 1, 10}, {0.5f, 0, 2, 3}}, {{0, 1}, {4, 2}});
+    EXPECT_EQ(out.str(), "1,-10,1,10,0,1\n0.5,0,2,3,4,2\n");
+}
+
+TEST(GeoJson, ClosedRingsWithTheirSiteAndNoEmptyCells) {
+    Cells cells;
+    cells.offsets = {0, 3, 3, 7};  // site 1 has no cell
+    cells.x = {0, 1, 0, 1, 2, 2, 1};
+    cells.y = {0, 0, 0.1, 0, 0, 1, 1};
+    std::ostringstream out;
+    writeGeoJson(out, cells);
+    const std::string text = out.str();
+    EXPECT_NE(text.find("{\"type\":\"FeatureCollection\",\"features\":["), std::string::npos);
+    EXPECT_NE(text.find("\"properties\":{\"site\":0},\"geometry\":{\"type\":\"Polygon\","
+                        "\"coordinates\":[[[0,0],[1,0],[0,0.1],[0,0]]]}"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("\"site\":1"), std::string::npos);
+    EXPECT_NE(text.find("\"site\":2},\"geometry\":{\"type\":\"Polygon\",\"coordinates\":"
+                        "[[[1,0],[2,0],[2,1],[1,1],[1,0]]]}"),
+              std::string::npos);
+    // Shortest round-trip text of doubles.
+    EXPECT_EQ(formatDouble(0.1), "0.1");
+    EXPECT_EQ(formatDouble(2.0 / 3), "0.6666666666666666");
+}
+
+TEST(Svg, FillsEachCellUnderTheEdges) {
+    Cells cells;
+    cells.offsets = {0, 4, 4};
+    cells.x = {0, 1, 1, 0};
+    cells.y = {0, 0, 1, 1};
+    std::ostringstream out;
+    writeSvg(out, Box{0, 1, 0, 1}, {}, Sites{{0.5f, 0.5f}, {0.5f, 0.5f}}, &cells);
+    const std::string text = out.str();
+    const size_t first = text.find("<polygon");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(text.find("<polygon", first + 1), std::string::npos) << "one cell is empty";
+    EXPECT_NE(text.find("points=\"12.00,812.00 812.00,812.00 812.00,12.00 12.00,12.00\""),
+              std::string::npos)
+        << text;
+    EXPECT_LT(text.find("<polygon"), text.find("<circle"));
 }
 
 }  // namespace

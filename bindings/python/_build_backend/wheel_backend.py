@@ -31,7 +31,7 @@ PROJECT = os.path.dirname(os.path.dirname(ROOT))
 HEADER = os.path.join(PROJECT, "include", "voronoi.h")
 # The shared libraries the package loads: (CMake target and file stem, the
 # variable that names an already built one at build time).
-LIBRARIES = [("voronoi", "VORONOI_LIBRARY")]
+LIBRARIES = [("voronoi", "VORONOI_LIBRARY"), ("voronoi_graph", "VORONOI_GRAPH_LIBRARY")]
 
 
 class BuildError(RuntimeError):
@@ -199,6 +199,13 @@ def _library_files():
             if not os.path.isfile(given):
                 raise BuildError("%s names %r, which is not a file" % (variable, given))
             paths[stem] = given
+    # A library without its variable is taken from beside one that has it,
+    # as a build tree has them.
+    for stem, _ in LIBRARIES:
+        for given in list(paths.values()):
+            beside = os.path.join(os.path.dirname(os.path.abspath(given)), _library_name(stem))
+            if stem not in paths and os.path.isfile(beside):
+                paths[stem] = beside
     files = []
     with tempfile.TemporaryDirectory(prefix="voronoi-build-") as work:
         missing = [stem for stem, _ in LIBRARIES if stem not in paths]

@@ -1,0 +1,153 @@
+/*
+ * voronoi_graph: the Voronoi diagram with its topology. Next to the plain
+ * segments of voronoi(), it names the two sites of every segment, gives each
+ * site's cell as a convex polygon clipped to the box, and each site's
+ * neighbours. Built from the same sweep as libvoronoi, in its own library
+ * (libvoronoi_graph, voronoi_graph.dll); voronoi.h's one function is not
+ * part of it.
+ *
+ * Every function keeps no state between calls, may be called from many
+ * threads at once, and writes nothing when it fails.
+ */
+#ifndef VORONOI_GRAPH_H
+#define VORONOI_GRAPH_H
+
+#include <stdint.h>
+
+/* The conventions of voronoi.h, which this header does not include: the
+   graph library does not export voronoi(). Either header may come first. */
+#ifndef VORONOI_CALL
+#if defined(_WIN32) && !defined(_WIN64)
+#define VORONOI_CALL __stdcall
+#else
+#define VORONOI_CALL
+#endif
+#endif
+
+#ifndef VORONOI_EXPORT
+#if defined(_WIN32)
+#if defined(VORONOI_BUILDING_LIBRARY)
+#define VORONOI_EXPORT __declspec(dllexport)
+#else
+#define VORONOI_EXPORT
+#endif
+#elif defined(__GNUC__)
+#define VORONOI_EXPORT __attribute__((visibility("default")))
+#else
+#define VORONOI_EXPORT
+#endif
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Negative results. */
+#define VORONOI_GRAPH_ERROR_OUT_OF_MEMORY (-1)
+#define VORONOI_GRAPH_ERROR_INVALID_ARGUMENT (-2)
+/* The result would not fit the 32-bit count (billions of vertices). */
+#define VORONOI_GRAPH_ERROR_TOO_LARGE (-3)
+
+/* Capacities that always suffice for n sites. The sweep makes at most
+   3n - 3 bisectors, so each site has 6n - 6 neighbours between them, and a
+   cell has at most 4 + (its neighbour count) vertices. */
+#define VORONOI_GRAPH_MAX_SEGMENTS(n) ((n) >= 2 ? 4 * (int64_t)(n) - 5 : (int64_t)0)
+#define VORONOI_GRAPH_MAX_NEIGHBOURS(n) ((n) >= 2 ? 6 * (int64_t)(n) - 6 : (int64_t)0)
+#define VORONOI_GRAPH_MAX_CELL_VERTICES(n) ((n) >= 1 ? 10 * (int64_t)(n) - 6 : (int64_t)0)
+
+/*
+ * voronoi() with the sites of each segment: the same arguments, the same
+ * count, order and bits of the segments, the same capacity rule (each output
+ * array has room for max(0, 4 * numSites - 5) entries). Segment j lies on
+ * the bisector of sites outSite1[j] and outSite2[j] (indices into siteX and
+ * siteY), the lower site (smaller y, then smaller x) first. A repeated site
+ * is named by its first copy in the input. An index is -1 only where the
+ * sweep's arithmetic on NaN input leaves a segment without an input site.
+ *
+ * Returns the number of segments k >= 0, or VORONOI_GRAPH_ERROR_OUT_OF_MEMORY
+ * with nothing written. A count below 2 returns 0 and writes nothing.
+ */
+VORONOI_EXPORT int32_t VORONOI_CALL voronoi_edges(int32_t numSites,
+                                                  float borderX1, float borderX2,
+                                                  float borderY1, float borderY2,
+                                                  float minDistance,
+                                                  const float *siteX, const float *siteY,
+                                                  float *outX1, float *outY1,
+                                                  float *outX2, float *outY2,
+                                                  int32_t *outSite1, int32_t *outSite2);
+
+/*
+ * The cell of every site, clipped to the box, as a convex polygon: cell i is
+ * the vertices (vertexX[v], vertexY[v]) for v from cellOffsets[i] to
+ * cellOffsets[i + 1] - 1, counter-clockwise, the first vertex not repeated
+ * at the end. cellOffsets has numSites + 1 entries, cellOffsets[0] = 0.
+ *
+ * Each cell is the box intersected with the half-planes of the site's
+ * neighbours that the sweep found, computed in double precision from the
+ * input floats (not from the float ends of the segments), so neighbouring
+ * cells share their vertices up to rounding and the cells tile the box.
+ *
+ * Empty cells (no vertices): later copies of a repeated site (the first copy
+ * has the cell); sites with a NaN or infinite coordinate, which are left out
+ * of this function's sweep, so that they do not disturb the cells of the
+ * others; sites whose cell misses the box or only touches it; every cell
+ * when the box is not finite or has no area. A site outside the box may
+ * still have a cell: the part of it inside the box.
+ *
+ * Sites closer together than minDistance lose their common edge, as in
+ * voronoi(): neither cell is cut by the other's half-plane. Each of the two
+ * then contains the cell it has without the filter and reaches across
+ * their common edge into the other's, so the two overlap there instead of
+ * tiling the box; every other cell is unchanged.
+ *
+ * Returns V, the total number of vertices, when V <= vertexCapacity, with
+ * every array written. When V > vertexCapacity the vertex arrays are left
+ * untouched, cellOffsets is still written (so the caller learns every
+ * cell's size) and V is returned: call again with a capacity of at least V.
+ * A capacity of at least VORONOI_GRAPH_MAX_CELL_VERTICES(numSites) always
+ * suffices and saves the function a second pass over the cells. After the
+ * sweep a cell of d neighbours costs O(d log d). cellOffsets
+ * may be null (then it is not written), and the vertex arrays may be null
+ * when vertexCapacity is 0, e.g. to ask for V alone.
+ *
+ * Negative results, with nothing written: VORONOI_GRAPH_ERROR_INVALID_ARGUMENT
+ * for a negative numSites or vertexCapacity, null site arrays with
+ * numSites > 0 or null vertex arrays with vertexCapacity > 0;
+ * VORONOI_GRAPH_ERROR_OUT_OF_MEMORY; VORONOI_GRAPH_ERROR_TOO_LARGE.
+ */
+VORONOI_EXPORT int32_t VORONOI_CALL voronoi_cells(int32_t numSites,
+                                                  float borderX1, float borderX2,
+                                                  float borderY1, float borderY2,
+                                                  float minDistance,
+                                                  const float *siteX, const float *siteY,
+                                                  int32_t *cellOffsets,
+                                                  double *vertexX, double *vertexY,
+                                                  int32_t vertexCapacity);
+
+/*
+ * The neighbours of every site whose half-planes make its cell: the pairs
+ * the sweep made a bisector for (the Delaunay neighbours), whether or not
+ * their edge crosses a box (none is taken), without pairs closer than
+ * minDistance, without sites that have a NaN or infinite coordinate (left
+ * out of the sweep, as in voronoi_cells), and with repeated sites merged
+ * into their first copy (later copies have no neighbours). Site i's
+ * neighbours are neighbours[neighbourOffsets[i] .. neighbourOffsets[i+1]-1],
+ * in increasing order, each once; j is a neighbour of i exactly when i is
+ * one of j. neighbourOffsets has numSites + 1 entries.
+ *
+ * Returns N, the total number of entries, under the same capacity rule as
+ * voronoi_cells: neighbours is written only when N <= capacity,
+ * neighbourOffsets whenever the result is not negative (it may be null);
+ * VORONOI_GRAPH_MAX_NEIGHBOURS(numSites) always suffices. The same negative
+ * results as voronoi_cells.
+ */
+VORONOI_EXPORT int32_t VORONOI_CALL voronoi_neighbours(int32_t numSites, float minDistance,
+                                                       const float *siteX, const float *siteY,
+                                                       int32_t *neighbourOffsets,
+                                                       int32_t *neighbours, int32_t capacity);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* VORONOI_GRAPH_H */

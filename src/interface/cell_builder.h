@@ -1,0 +1,53 @@
+// The cell of one site: the clip box intersected with the half-planes of
+// the site's neighbours, as a convex polygon in double precision.
+#pragma once
+
+#include <cstdint>
+
+#include "graph_memory.h"
+#include "neighbour_table.h"
+
+namespace vor {
+
+struct CellBox {
+    double minX;
+    double maxX;
+    double minY;
+    double maxY;
+};
+
+// The box of the border arguments, in either order. False when the box is
+// not finite or has no area: then every cell is empty.
+bool makeCellBox(float x1, float x2, float y1, float y2, CellBox &box);
+
+// Working arrays for cells of up to maxDegree neighbours, allocated once
+// per call.
+struct CellWork {
+    GraphArray<double> lineX;  // half-plane normals and offsets, local
+    GraphArray<double> lineY;
+    GraphArray<double> lineH;
+    GraphArray<double> dualX;  // the half-planes as dual points
+    GraphArray<double> dualY;
+    GraphArray<int32_t> order;  // dual points sorted, then the hull
+    GraphArray<int32_t> hull;
+    GraphArray<double> polygonX[2];  // the polygon between clipping steps
+    GraphArray<double> polygonY[2];
+    int32_t lineCapacity = 0;
+    int32_t polygonCapacity = 0;
+};
+
+bool allocateCellWork(int32_t maxDegree, GraphMemory &memory, CellWork &work);
+
+// The largest number of vertices buildCell writes for a site with this
+// many neighbours.
+inline int64_t cellVertexBound(int32_t degree) { return int64_t(degree) + 4; }
+
+// Writes the counter-clockwise vertices of site's cell to outX/outY (room
+// for cellVertexBound of its degree; both null to count only) and returns
+// their count; 0 for an
+// empty cell (the site not finite, or a cell without area inside the box).
+// The caller leaves out the cells of later copies of repeated sites.
+int32_t buildCell(int32_t site, const SiteArrays &sites, const NeighbourTable &table,
+                  const CellBox &box, CellWork &work, double *outX, double *outY);
+
+}  // namespace vor

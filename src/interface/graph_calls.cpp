@@ -1,0 +1,223 @@
+// Each function runs one sweep with the topology record on, turns what it
+// needs into its result in the call's own buffers, and writes the caller's
+// arrays only once nothing can fail any more.
+#include "graph_calls.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "cell_builder.h"
+#include "diagram_generator.h"
+#include "neighbour_table.h"
+#include "voronoi_graph.h"
+
+namespace vor {
+
+namespace {
+
+// False when the sweep ran out of memory (a site array too large for size_t
+// included); a negative count is no failure, it has no diagram.
+bool runSweep(DiagramGenerator &generator, const GraphInput &in, int32_t failingAllocation) {
+    generator.recordTopology = true;
+    generator.failAllocationNumber(failingAllocation);
+    const bool generated =
+        generator.generate(in.siteX, in.siteY, in.numSites, in.borderX1, in.borderX2,
+                           in.borderY1, in.borderY2, in.minDistance);
+    if (in.numSites < 0) return true;
+    return generated && !generator.allocationFailed &&
+           (in.numSites == 0 || generator.firstCopy != nullptr);
+}
+
+void report(AllocationSeam *seam, int32_t allocations) {
+    if (seam != nullptr) seam->allocationsMade = allocations;
+}
+
+bool validSites(const GraphInput &in) {
+    return in.numSites >= 0 && (in.numSites == 0 || (in.siteX != nullptr && in.siteY != nullptr));
+}
+
+bool finiteSite(const GraphInput &in, int32_t i) {
+    return std::isfinite(in.siteX[i]) && std::isfinite(in.siteY[i]);
+}
+
+// The topology of the input's finite sites. A NaN or infinite site would
+// enter the sweep with bisectors of NaN lines that disturb the neighbours
+// of the sites around it, so the cells' and neighbours' sweep runs without
+// such sites (the edges keep voronoi's sweep of every site). Leaves the
+// site pairs of every bisector in input indices, and firstCopy[i] the input
+// index of the copy of site i that entered the sweep (-1 for a site left
+// out).
+struct Topology {
+    DiagramGenerator generator;
+    GraphArray<float> finiteX;
+    GraphArray<float> finiteY;
+    GraphArray<int32_t> inputIndex;  // of each finite site
+    GraphArray<int32_t> firstCopy;
+    int32_t *pairs = nullptr;
+    int32_t pairCount = 0;
+};
+
+bool sweepTopology(const GraphInput &in, GraphMemory &memory, Topology &t) {
+    const int32_t n = in.numSites;
+    int32_t finite = 0;
+    for (int32_t i = 0; i < n; ++i) finite += finiteSite(in, i) ? 1 : 0;
+    GraphInput swept = in;
+    if (finite < n) {
+        if (!t.finiteX.allocate(memory, std::size_t(finite)) ||
+            !t.finiteY.allocate(memory, std::size_t(finite)) ||
+            !t.inputIndex.allocate(memory, std::size_t(finite)))
+            return false;
+        int32_t k = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            if (!finiteSite(in, i)) continue;
+            t.finiteX.data[k] = in.siteX[i];
+            t.finiteY.data[k] = in.siteY[i];
+            t.inputIndex.data[k] = i;
+            ++k;
+        }
+        swept.numSites = finite;
+        swept.siteX = t.finiteX.data;
+        swept.siteY = t.finiteY.data;
+    }
+    // The generator numbers its allocations from 1 again; the seam's
+    // number is shifted past the ones made so far.
+    const int32_t before = memory.allocationCount;
+    const int32_t failing = memory.failingAllocation > before ? memory.failingAllocation - before : 0;
+    const bool ok = runSweep(t.generator, swept, failing);
+    memory.allocationCount = before + t.generator.allocationCount;
+    if (!ok || !t.firstCopy.allocate(memory, std::size_t(n))) return false;
+
+    int32_t *pairs = t.generator.bisectorSites;
+    t.pairs = pairs;
+    t.pairCount = t.generator.bisectorSiteCount;
+    std::fill(t.firstCopy.data, t.firstCopy.data + n, -1);
+    if (finite < n) {
+        const int32_t *index = t.inputIndex.data;
+        for (int32_t k = 0; k < 2 * t.pairCount; ++k)
+            pairs[k] = pairs[k] >= 0 && pairs[k] < finite ? index[pairs[k]] : -1;
+        for (int32_t k = 0; k < finite; ++k) {
+            const int32_t first = t.generator.firstCopy[k];
+            t.firstCopy.data[index[k]] = first >= 0 && first < finite ? index[first] : -1;
+        }
+    } else {
+        std::copy(t.generator.firstCopy, t.generator.firstCopy + n, t.firstCopy.data);
+    }
+    return true;
+}
+
+int32_t neighbourTableOf(Topology &t, const GraphInput &in, GraphMemory &memory,
+                         NeighbourTable &table) {
+    bool tooLarge = false;
+    const SiteArrays sites{in.numSites, in.siteX, in.siteY};
+    if (buildNeighbourTable(sites, t.pairs, t.pairCount, in.minDistance, memory, table, tooLarge))
+        return 0;
+    return tooLarge ? VORONOI_GRAPH_ERROR_TOO_LARGE : VORONOI_GRAPH_ERROR_OUT_OF_MEMORY;
+}
+
+}  // namespace
+
+int32_t computeEdges(const GraphInput &in, const EdgeOutput &out, AllocationSeam *seam) {
+    DiagramGenerator generator;
+    const bool swept = runSweep(generator, in, seam != nullptr ? seam->failingAllocation : 0);
+    report(seam, generator.allocationCount);
+    if (!swept) return VORONOI_GRAPH_ERROR_OUT_OF_MEMORY;
+    const int32_t recorded = generator.segmentSiteCount;
+    const int32_t *pairs = generator.segmentSites;
+    generator.resetSegmentIterator();
+    int32_t k = 0;
+    float x1, y1, x2, y2;
+    while (generator.nextSegment(x1, y1, x2, y2)) {
+        out.x1[k] = x1;
+        out.y1[k] = y1;
+        out.x2[k] = x2;
+        out.y2[k] = y2;
+        // The record is in emission order, the output newest first.
+        const int32_t emitted = recorded - 1 - k;
+        out.site1[k] = emitted >= 0 ? pairs[2 * emitted] : -1;
+        out.site2[k] = emitted >= 0 ? pairs[2 * emitted + 1] : -1;
+        ++k;
+    }
+    return k;
+}
+
+int32_t computeCells(const GraphInput &in, const CellOutput &out, AllocationSeam *seam) {
+    if (!validSites(in) || out.capacity < 0 ||
+        (out.capacity > 0 && (out.x == nullptr || out.y == nullptr)))
+        return VORONOI_GRAPH_ERROR_INVALID_ARGUMENT;
+    const int32_t n = in.numSites;
+    GraphMemory memory;
+    memory.failingAllocation = seam != nullptr ? seam->failingAllocation : 0;
+    Topology topology;
+    if (!sweepTopology(in, memory, topology)) {
+        report(seam, memory.allocationCount);
+        return VORONOI_GRAPH_ERROR_OUT_OF_MEMORY;
+    }
+    NeighbourTable table;
+    const int32_t status = neighbourTableOf(topology, in, memory, table);
+    CellWork work;
+    const bool ready = status == 0 && allocateCellWork(table.maxDegree, memory, work);
+    report(seam, memory.allocationCount);
+    if (!ready) return status != 0 ? status : VORONOI_GRAPH_ERROR_OUT_OF_MEMORY;
+    // The sweep's segments are not needed; their memory goes before the cells'.
+    topology.generator.releaseSegments();
+    const int32_t *firstCopy = topology.firstCopy.data;
+
+    const SiteArrays sites{n, in.siteX, in.siteY};
+    CellBox box{};
+    const bool boxHasArea =
+        makeCellBox(in.borderX1, in.borderX2, in.borderY1, in.borderY2, box);
+    int64_t bound = 0;
+    for (int32_t i = 0; i < n; ++i)
+        bound += cellVertexBound(table.offsets.data[i + 1] - table.offsets.data[i]);
+    if (bound > INT32_MAX) return VORONOI_GRAPH_ERROR_TOO_LARGE;
+
+    // Cells go straight to the caller's arrays when they are sure to fit;
+    // otherwise a first pass only counts (into the working polygon), and a
+    // second writes when the count fits.
+    const bool direct = out.capacity >= bound;
+    auto pass = [&](bool write) {
+        int32_t total = 0;
+        constexpr int32_t AHEAD = 4;  // cells between a prefetch and its use
+        for (int32_t i = 0; i < n; ++i) {
+            if (i + AHEAD < n) {
+                const int32_t *row = table.neighbours.data + table.offsets.data[i + AHEAD];
+                const int32_t *end = table.neighbours.data + table.offsets.data[i + AHEAD + 1];
+                for (; row != end; ++row) prefetchSite(sites, *row);
+            }
+            if (out.offsets != nullptr) out.offsets[i] = total;
+            if (!boxHasArea || firstCopy[i] != i) continue;
+            total += buildCell(i, sites, table, box, work, write ? out.x + total : nullptr,
+                               write ? out.y + total : nullptr);
+        }
+        if (out.offsets != nullptr) out.offsets[n] = total;
+        return total;
+    };
+    const int32_t total = pass(direct);
+    if (direct || total > out.capacity) return total;
+    return pass(true);
+}
+
+int32_t computeNeighbours(const GraphInput &in, const NeighbourOutput &out,
+                          AllocationSeam *seam) {
+    if (!validSites(in) || out.capacity < 0 || (out.capacity > 0 && out.neighbours == nullptr))
+        return VORONOI_GRAPH_ERROR_INVALID_ARGUMENT;
+    const int32_t n = in.numSites;
+    GraphMemory memory;
+    memory.failingAllocation = seam != nullptr ? seam->failingAllocation : 0;
+    Topology topology;
+    if (!sweepTopology(in, memory, topology)) {
+        report(seam, memory.allocationCount);
+        return VORONOI_GRAPH_ERROR_OUT_OF_MEMORY;
+    }
+    NeighbourTable table;
+    const int32_t status = neighbourTableOf(topology, in, memory, table);
+    report(seam, memory.allocationCount);
+    if (status != 0) return status;
+    const int32_t total = table.offsets.data[n];
+    if (out.offsets != nullptr) std::copy(table.offsets.data, table.offsets.data + n + 1, out.offsets);
+    if (total <= out.capacity)
+        std::copy(table.neighbours.data, table.neighbours.data + total, out.neighbours);
+    return total;
+}
+
+}  // namespace vor
