@@ -1,0 +1,2 @@
+// The package with its module already loaded (top-level await).
+export * from './index.js';
