@@ -1,7 +1,7 @@
 // Structured site families: the arrangements that defeat hash strips and
 // bucket lists (shared x, crowded strips, cocircular sites, events far above
 // the sites), next to the ordinary ones. Shared by the benchmarks, the
-// differential tests against the reference engine and the fuzzer.
+// differential tests against the reference engine and the fuzzer's decoder.
 #pragma once
 
 #include <cmath>

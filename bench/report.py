@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes bench/results/peers.md and peers.svg from the harness output.
+"""Writes bench/results/peers.md, peers.svg and families.svg from the
+harness output.
 
 usage: report.py RESULTS_DIR   (reads peers.tsv, crowding.tsv, memory.md,
                                 machine.txt there; no third-party modules)
@@ -15,12 +16,47 @@ LABELS = {"voronoi": "voronoi", "cgal": "CGAL (circumcentre per face)",
 COLOURS = {"voronoi": "#d62728", "cgal": "#1f77b4", "cgal-dual": "#17becf",
            "boost": "#2ca02c", "sort": "#7f7f7f"}
 DISTS = ["uniform", "clusters", "jittered-grid", "integer-grid", "circle"]
+# The families in bench/families.h, in its order; the first 14 are the list
+# the near-linear cost targets name, the rest test the general case.
+FAMILIES = ["uniform", "clusters", "integer-grid", "jittered-grid", "vertical-line",
+            "horizontal-line", "two-vertical-lines", "ten-vertical-lines", "circle",
+            "lower-half-circle", "parabola", "exponential-x", "thin-strip", "clusters-outlier",
+            "rotated-grid", "hex-lattice", "concentric-circles", "diagonal", "quantized-x",
+            "spiral", "duplicates"]
+LISTED_FAMILIES = 14
+# The targets: at the larger family size at most FAMILY_RATIO x CGAL, or,
+# where CGAL itself grows faster than n^CGAL_DEGRADES, at most FAMILY_RATIO x
+# voronoi's own uniform time per site; growth at most n^GROWTH_LIMIT.
+FAMILY_RATIO = 2.0
+CGAL_DEGRADES = 1.3
+GROWTH_LIMIT = 1.15
 
 
 def read_tsv(path):
     lines = path.read_text().splitlines()
     head = lines[0].split("\t")
     return [dict(zip(head, line.split("\t"))) for line in lines[1:] if line.strip()]
+
+
+def by_input(rows, wanted_set):
+    """(name, n) -> method -> row, for one set of inputs ("dist" or "family")."""
+    data = defaultdict(dict)
+    for r in rows:
+        if r.get("set", "dist") == wanted_set:
+            data[(r["dist"], int(r["n"]))][r["method"]] = r
+    return data
+
+
+def ns_of(data, name, n, method):
+    r = data.get((name, n), {}).get(method)
+    return float(r["ns_per_site"]) if r else None
+
+
+def growth(t1, t2, n1, n2):
+    """Exponent of the total time between two sizes, from ns per site."""
+    if t1 is None or t2 is None or t1 <= 0:
+        return None
+    return math.log((t2 * n2) / (t1 * n1)) / math.log(n2 / n1)
 
 
 def fmt_ns(v):
@@ -35,10 +71,7 @@ def fmt_mem(b, n):
     return "—" if b is None or b < 0 else f"{b / n:.0f}"
 
 
-def tables(rows):
-    data = defaultdict(dict)  # (dist, n) -> method -> row
-    for r in rows:
-        data[(r["dist"], int(r["n"]))][r["method"]] = r
+def tables(data):
     out = []
     for dist in DISTS:
         sizes = sorted(n for (d, n) in data if d == dist)
@@ -61,35 +94,197 @@ def tables(rows):
                        f"{fmt_mem(mem['voronoi'], n)} | {fmt_mem(mem['cgal'], n)} | "
                        f"{fmt_mem(mem['cgal-dual'], n)} | {fmt_mem(mem['boost'], n)} |")
         out.append("")
-    return "\n".join(out), data
+    return "\n".join(out)
 
 
-def targets(data):
+def heap_total(memory):
+    """Heap bytes per site at the peak, from memory_breakdown's total row."""
+    for line in memory.splitlines():
+        if line.startswith("| **total**"):
+            cells = [c.strip() for c in line.strip("|").split("|")]
+            try:
+                return float(cells[4])
+            except (IndexError, ValueError):
+                return None
+    return None
+
+
+def power(n):
+    """10⁴ for 10000; other numbers as they are."""
+    e = round(math.log10(n))
+    if 10**e != n:
+        return f"{n:,}"
+    return "10" + "".join("⁰¹²³⁴⁵⁶⁷⁸⁹"[int(d)] for d in str(e))
+
+
+def met(ok):
+    return "met" if ok else "**not met**"
+
+
+def targets(data, memory):
     def ns(dist, n, k):
-        r = data.get((dist, n), {}).get(k)
-        return float(r["ns_per_site"]) if r else None
+        return ns_of(data, dist, n, k)
 
     lines = []
     v, c, s = ns("uniform", 10**6, "voronoi"), ns("uniform", 10**6, "cgal"), ns("uniform", 10**6, "sort")
     if v and c:
-        lines.append(f"- 10⁶ uniform, voronoi ÷ CGAL = {v / c:.2f} (target ≤ 0.4): "
-                     f"{'met' if v / c <= 0.4 else 'not met'}")
+        lines.append(f"- 10⁶ uniform, voronoi ÷ CGAL = {v / c:.2f} (target ≤ 0.7, 0.4 excellent): "
+                     f"{met(v / c <= 0.7)}")
+    flat = [(n, ns("uniform", n, "voronoi")) for n in (10**4, 10**5, 10**6, 10**7)]
+    flat = [(n, x) for n, x in flat if x]
+    if len(flat) >= 2:
+        values = [x for _, x in flat]
+        spread = max(values) / min(values)
+        lines.append(f"- time per site, uniform, {', '.join(f'{power(n)}: {x:.0f}' for n, x in flat)} ns: "
+                     f"largest ÷ smallest = {spread:.2f} (target ≤ 1.5): {met(spread <= 1.5)}")
+    v7, c7 = ns("uniform", 10**7, "voronoi"), ns("uniform", 10**7, "cgal")
+    if v7 and c7:
+        lines.append(f"- 10⁷ uniform, voronoi {v7:.0f} ns/site, CGAL {c7:.0f}: ÷ = {v7 / c7:.2f} "
+                     f"(target < 1): {met(v7 < c7)}")
+    r = data.get(("uniform", 10**6), {}).get("voronoi")
+    rss = float(r["peak_bytes"]) / 10**6 if r and float(r["peak_bytes"]) >= 0 else None
+    heap = heap_total(memory)
+    if rss is not None or heap is not None:
+        parts = []
+        if rss is not None:
+            parts.append(f"{rss:.0f} B/site peak resident beyond the inputs and outputs")
+        if heap is not None:
+            parts.append(f"{heap:.0f} B/site peak heap (breakdown below)")
+        worst = max(x for x in (rss, heap) if x is not None)
+        lines.append(f"- memory at 10⁶ uniform: {', '.join(parts)} (target ≤ 100): "
+                     f"{met(worst <= 100)}")
+    earlier = []
     if v and s:
-        lines.append(f"- 10⁶ uniform, voronoi ÷ sort floor = {v / s:.2f} (target ≤ 4): "
-                     f"{'met' if v / s <= 4 else 'not met'}")
-    flat = [x for x in (ns("uniform", n, "voronoi") for n in (10**4, 10**5, 10**6)) if x]
-    if len(flat) == 3:
-        mid = math.sqrt(max(flat) * min(flat))
-        spread = max(flat) / mid - 1
-        lines.append(f"- time per site 10⁴..10⁶ uniform: {', '.join(f'{x:.0f}' for x in flat)} ns, "
-                     f"±{spread * 100:.0f} % around their geometric middle (target ±30 %): "
-                     f"{'met' if spread <= 0.30 else 'not met'}")
+        earlier.append(f"- 10⁶ uniform, voronoi ÷ sort floor = {v / s:.2f} (target ≤ 4): "
+                       f"{met(v / s <= 4)}")
     for dist in ("clusters", "jittered-grid"):
         d = ns(dist, 10**6, "voronoi")
         if d and v:
-            lines.append(f"- 10⁶ {dist} ÷ uniform = {d / v:.2f} (target ≤ 2): "
-                         f"{'met' if d / v <= 2 else 'not met'}")
+            earlier.append(f"- 10⁶ {dist} ÷ uniform = {d / v:.2f} (target ≤ 2): "
+                           f"{met(d / v <= 2)}")
+    if earlier:
+        lines += ["", "Earlier targets, for the record:", ""] + earlier
     return "\n".join(lines)
+
+
+def family_rows(fam):
+    """One record per family measured at two sizes at least, with the targets applied."""
+    sizes = sorted({n for (_, n) in fam})
+    if len(sizes) < 2:
+        return [], sizes
+    n1, n2 = sizes[0], sizes[-1]
+    uniform = ns_of(fam, "uniform", n2, "voronoi")
+    names = [f for f in FAMILIES if (f, n2) in fam or (f, n1) in fam]
+    names += sorted({f for (f, _) in fam} - set(names))
+    out = []
+    for f in names:
+        v1, v2 = ns_of(fam, f, n1, "voronoi"), ns_of(fam, f, n2, "voronoi")
+        c1, c2 = ns_of(fam, f, n1, "cgal"), ns_of(fam, f, n2, "cgal")
+        gv, gc = growth(v1, v2, n1, n2), growth(c1, c2, n1, n2)
+        degrades = gc is not None and gc > CGAL_DEGRADES
+        base = uniform if degrades else c2
+        bound = FAMILY_RATIO * base if base else None
+        out.append({
+            "name": f, "listed": f in FAMILIES[:LISTED_FAMILIES],
+            "v1": v1, "v2": v2, "c1": c1, "c2": c2,
+            "b2": ns_of(fam, f, n2, "boost"), "s2": ns_of(fam, f, n2, "sort"),
+            "gv": gv, "gc": gc, "degrades": degrades, "bound": bound,
+            "time_ok": v2 is not None and bound is not None and v2 <= bound,
+            "growth_ok": gv is not None and gv <= GROWTH_LIMIT,
+        })
+    return out, (n1, n2)
+
+
+def families_table(rows, sizes):
+    if not rows:
+        return ""
+    n1, n2 = sizes
+
+    def g(x):
+        return "—" if x is None else f"n^{x:.2f}"
+
+    out = [f"| family | voronoi ns/site {n1:,} | {n2:,} | CGAL ns/site {n1:,} | {n2:,} | "
+           f"voronoi ÷ CGAL at {n2:,} | growth voronoi | growth CGAL | Boost at {n2:,} | "
+           f"sort at {n2:,} | bound at {n2:,} | time ≤ bound | growth ≤ n^{GROWTH_LIMIT} |",
+           "|---|" + "---:|" * 10 + ":---:|:---:|"]
+    for r in rows:
+        bound = "—" if r["bound"] is None else (
+            f"{r['bound']:.0f} (2× own uniform)" if r["degrades"] else f"{r['bound']:.0f}")
+        name = r["name"] if r["listed"] else f"{r['name']} †"
+        out.append(f"| {name} | {fmt_ns(r['v1'])} | {fmt_ns(r['v2'])} | {fmt_ns(r['c1'])} | "
+                   f"{fmt_ns(r['c2'])} | {fmt_ratio(r['v2'], r['c2'])} | {g(r['gv'])} | "
+                   f"{g(r['gc'])} | {fmt_ns(r['b2'])} | {fmt_ns(r['s2'])} | {bound} | "
+                   f"{'yes' if r['time_ok'] else '**no**'} | "
+                   f"{'yes' if r['growth_ok'] else '**no**'} |")
+    listed = [r for r in rows if r["listed"]]
+    failed = [r["name"] for r in listed if not (r["time_ok"] and r["growth_ok"])]
+    out.append("")
+    if any(not r["listed"] for r in rows):
+        out.append("† not in the targets' list: structured inputs for the general case.")
+        out.append("")
+    out.append(f"Targets met by {len(listed) - len(failed)} of the {len(listed)} listed families"
+               + (f"; not by {', '.join(failed)}." if failed else "."))
+    others = [r["name"] for r in rows if not r["listed"] and not (r["time_ok"] and r["growth_ok"])]
+    if others:
+        out.append(f"Beyond the list, outside the same bounds: {', '.join(others)}.")
+    return "\n".join(out)
+
+
+def families_svg(rows, sizes, path):
+    """ns per site at the larger size per family, voronoi and CGAL, log scale."""
+    rows = [r for r in rows if r["v2"] or r["c2"]]
+    if not rows:
+        return
+    n2 = sizes[1]
+    label_w, plot_w, top, bar_h, gap, bottom = 150, 520, 40, 7, 6, 60
+    row_h = 2 * bar_h + gap
+    width = label_w + plot_w + 30
+    height = top + len(rows) * row_h + bottom
+    values = [x for r in rows for x in (r["v2"], r["c2"], r["bound"]) if x]
+    lo = math.floor(math.log10(min(values)))
+    hi = math.ceil(math.log10(max(values)))
+    if hi == lo:
+        hi = lo + 1
+
+    def X(v):
+        return label_w + (math.log10(v) - lo) / (hi - lo) * plot_w
+
+    svg = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
+           f'font-family="sans-serif" font-size="11">',
+           f'<rect width="{width}" height="{height}" fill="white"/>',
+           f'<text x="{label_w + plot_w / 2}" y="20" text-anchor="middle" font-weight="bold">'
+           f'ns per site at n = {n2:,} (log scale)</text>']
+    for e in range(lo, hi + 1):
+        x = X(10**e)
+        svg.append(f'<line x1="{x:.1f}" y1="{top - 5}" x2="{x:.1f}" '
+                   f'y2="{top + len(rows) * row_h}" stroke="#ddd"/>')
+        svg.append(f'<text x="{x:.1f}" y="{top + len(rows) * row_h + 15}" '
+                   f'text-anchor="middle">10^{e}</text>')
+    for i, r in enumerate(rows):
+        y = top + i * row_h
+        name = r["name"] if r["listed"] else r["name"] + " †"
+        svg.append(f'<text x="{label_w - 6}" y="{y + bar_h + 4}" text-anchor="end">{name}</text>')
+        for k, (key, colour) in enumerate((("v2", COLOURS["voronoi"]), ("c2", COLOURS["cgal"]))):
+            if r[key]:
+                svg.append(f'<rect x="{label_w}" y="{y + k * bar_h}" '
+                           f'width="{max(X(r[key]) - label_w, 1):.1f}" height="{bar_h - 1}" '
+                           f'fill="{colour}"/>')
+        if r["bound"]:
+            x = X(r["bound"])
+            svg.append(f'<line x1="{x:.1f}" y1="{y - 1}" x2="{x:.1f}" y2="{y + 2 * bar_h}" '
+                       f'stroke="#000" stroke-width="2"/>')
+    ly = height - 18
+    lx = label_w
+    for text, colour in (("voronoi", COLOURS["voronoi"]), ("CGAL (circumcentre per face)",
+                                                            COLOURS["cgal"])):
+        svg.append(f'<rect x="{lx}" y="{ly - 9}" width="20" height="9" fill="{colour}"/>')
+        svg.append(f'<text x="{lx + 25}" y="{ly}">{text}</text>')
+        lx += 40 + 7 * len(text)
+    svg.append(f'<line x1="{lx}" y1="{ly - 11}" x2="{lx}" y2="{ly + 1}" stroke="#000" '
+               f'stroke-width="2"/>')
+    svg.append(f'<text x="{lx + 6}" y="{ly}">target bound</text>')
+    svg.append("</svg>")
+    path.write_text("\n".join(svg) + "\n")
 
 
 def svg_plot(data, path):
@@ -172,11 +367,38 @@ def crowding_table(path):
     return "\n".join(out)
 
 
+def families_section(rows, sizes):
+    if not rows:
+        return ""
+    n1, n2 = sizes
+    return "\n".join([
+        "## Site families",
+        "",
+        f"The families of `bench/families.h` at {n1:,} and {n2:,} sites (one seed per size, "
+        "the box the sites' bounding box grown by 10 %), timed like the distributions above; "
+        "CGAL is the circumcentre-per-face variant. Growth is the exponent of the total time "
+        f"between the two sizes. The bound at {n2:,} is {FAMILY_RATIO:g}× CGAL's time per site, "
+        f"or, where CGAL itself grows faster than n^{CGAL_DEGRADES} (collinear sites), "
+        f"{FAMILY_RATIO:g}× voronoi's own time per site on the uniform family; the growth "
+        f"target is n^{GROWTH_LIMIT}. `build/peers/bench/families_bench` prints voronoi's "
+        "half of this table on its own in a minute or so.",
+        "",
+        "![ns per site per family](families.svg)",
+        "",
+        families_table(rows, sizes),
+        "",
+    ])
+
+
 def main():
     res = Path(sys.argv[1])
     rows = read_tsv(res / "peers.tsv")
-    table, data = tables(rows)
+    data = by_input(rows, "dist")
+    table = tables(data)
     svg_plot(data, res / "peers.svg")
+    fam_rows, fam_sizes = family_rows(by_input(rows, "family"))
+    if fam_rows:
+        families_svg(fam_rows, fam_sizes, res / "families.svg")
     machine = (res / "machine.txt").read_text().strip()
     memory = (res / "memory.md").read_text().strip() if (res / "memory.md").exists() else ""
     doc = [
@@ -214,14 +436,17 @@ def main():
         "reads `VmHWM` minus `VmRSS` before the run, in bytes per site (page granularity, so "
         "small n read high).",
         "",
-        "A contender is skipped at larger n once one run would pass the time limit (voronoi on "
-        "the circle: every circle event has nearly the same priority, so they share one "
-        "bucket of the event queue).",
+        "A contender is skipped at larger n once one run would pass the time limit; CGAL runs "
+        "to 10⁷ sites on uniform input only, Boost and CGAL dual() to 10⁶.",
+        "",
+        "The machine is shared with other developers' builds and benchmarks: single figures "
+        "move by ±15 % or so, ratios within one run less.",
         "",
         "## Targets",
         "",
-        targets(data),
+        targets(data, memory),
         "",
+        families_section(fam_rows, fam_sizes),
         "## Time per site and peak memory",
         "",
         "![time per site against n](peers.svg)",
@@ -233,9 +458,10 @@ def main():
         "",
         "## Inputs that crowd the beach-line hash",
         "",
-        "All sites on one x (`deltaX` is 0, every search starts at the left end of the line); "
+        "All sites on one x (`deltaX` is 0, so the hash strips tell the searches nothing); "
         "all but two sites in a strip 1 unit wide at the left edge or in the middle of a "
-        "1000-unit range. Median of 3 runs.",
+        "1000-unit range. Such searches overdraw the beach line's walk budget and go through "
+        "its search tree instead. Median of 3 runs.",
         "",
         crowding_table(res / "crowding.tsv"),
         "",

@@ -1,12 +1,16 @@
-// Times voronoi on n sites that all share one x coordinate. Every beach-line
-// search then falls into the first hash strip and walks the line from its
-// left end, so the cost grows with n squared.
+// Times voronoi on n sites that all share one x coordinate. The beach-line
+// hash then has no x range to cut into strips, and every search would walk
+// the line from its left end, n squared in all; the walks soon overdraw
+// their budget and the line's search tree answers instead, so the cost
+// stays near-linear (about 1.3 s for 10^6 sites, against 0.4 s for the same
+// sites on one y). A return of the quadratic walk shows here at once.
 //
 //   build/default/bench/hardening/shared_x_timing [n ...]
 //
 // Prints, for each n (default 1000, 10000, 100000), the best wall time of a
 // few calls and the number of segments; the same sites transposed onto one
 // y, where the hash does its work, are timed alongside for comparison.
+// Not a test: timings are read, not checked.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

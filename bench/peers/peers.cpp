@@ -1,17 +1,21 @@
 // The peer comparison: voronoi, CGAL, Boost.Polygon and the sort floor on
-// the same seeded inputs, in one process. Prints one tab-separated row per
-// (distribution, n, method):
-//   dist n method reps median_s ns_per_site segments length_sum peak_bytes
+// the same seeded inputs, in one process. Two sets of inputs: the
+// distributions of inputs.h over a range of sizes (--dists, --sizes), and
+// the structured site families of families.h at a few sizes (--families,
+// --family-sizes). Prints one tab-separated row per (input, n, method):
+//   set dist n method reps median_s ns_per_site segments length_sum peak_bytes
+// where set is "dist" or "family".
 //
 // Time: the median of repeated runs, each on the same input, outputs
 // written to four preallocated float arrays.
-// Memory: what a method adds at its peak beyond its inputs and the four
-// output arrays. Each figure comes from a fresh process (this program run
-// with --memory): it builds the inputs, touches the output arrays, resets
-// the kernel's peak-RSS mark (/proc/self/clear_refs), runs the method once
-// and reads the new peak (VmHWM) minus the resident size before the run. A
-// fresh process has no freed heap left over from earlier runs, so the
-// figure counts every page the method touches, at page granularity.
+// Memory (distributions only; -1 elsewhere): what a method adds at its peak
+// beyond its inputs and the four output arrays. Each figure comes from a
+// fresh process (this program run with --memory): it builds the inputs,
+// touches the output arrays, resets the kernel's peak-RSS mark
+// (/proc/self/clear_refs), runs the method once and reads the new peak
+// (VmHWM) minus the resident size before the run. A fresh process has no
+// freed heap left over from earlier runs, so the figure counts every page
+// the method touches, at page granularity.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "../families.h"
 #include "peers.h"
 
 namespace {
@@ -33,19 +38,21 @@ struct Method {
     const char *name;
     int32_t (*run)(const bench::SiteSet &, peers::Outputs &);
     size_t maxSites;
+    size_t maxUniformSites;  // uniform sites go further: the comparison at 10^7
+    bool onFamilies;         // a second CGAL variant would only double CGAL's slow cases
 };
 
 const std::vector<Method> &methods() {
     static const std::vector<Method> all = {
-        {"voronoi", peers::runVoronoi, 10000000},
+        {"voronoi", peers::runVoronoi, 10000000, 10000000, true},
 #ifdef PEERS_HAVE_CGAL
-        {"cgal", peers::runCgal, 1000000},
-        {"cgal-dual", peers::runCgalDual, 1000000},
+        {"cgal", peers::runCgal, 1000000, 10000000, true},
+        {"cgal-dual", peers::runCgalDual, 1000000, 1000000, false},
 #endif
 #ifdef PEERS_HAVE_BOOST
-        {"boost", peers::runBoost, 1000000},
+        {"boost", peers::runBoost, 1000000, 1000000, true},
 #endif
-        {"sort", peers::runSortFloor, 1000000},
+        {"sort", peers::runSortFloor, 1000000, 10000000, true},
     };
     return all;
 }
@@ -60,6 +67,15 @@ bool findDistribution(const std::string &name, bench::Distribution &d) {
     for (bench::Distribution c : bench::ALL_DISTRIBUTIONS)
         if (name == bench::distributionName(c)) {
             d = c;
+            return true;
+        }
+    return false;
+}
+
+bool findFamily(const std::string &name, bench::Family &f) {
+    for (bench::Family c : bench::ALL_FAMILIES)
+        if (name == bench::familyName(c)) {
+            f = c;
             return true;
         }
     return false;
@@ -147,6 +163,53 @@ std::vector<std::string> split(const std::string &text) {
     return parts;
 }
 
+// Limits and repeats shared by every cell of one run.
+struct Timing {
+    double runLimit = 60.0;   // seconds one run may take before larger n are skipped
+    double cellBudget = 8.0;  // seconds of repeats per (input, n, method)
+    bool memory = true;
+};
+
+// Times the chosen methods on one input over its sizes, one row each.
+// makeInput(n) builds the sites; memory figures (a fresh process each) only
+// where memory is set.
+template <typename MakeInput>
+void timeInput(const char *set, const std::string &name, const std::vector<std::string> &sizes,
+               const std::vector<const Method *> &chosen, const Timing &timing,
+               bool uniform, bool memory, MakeInput makeInput) {
+    std::vector<bool> tooSlow(chosen.size(), false);
+    for (const std::string &nText : sizes) {
+        const size_t n = std::strtoull(nText.c_str(), nullptr, 10);
+        const bench::SiteSet s = makeInput(n);
+        peers::Outputs out = outputsFor(n);
+        for (size_t mi = 0; mi < chosen.size(); ++mi) {
+            const Method &m = *chosen[mi];
+            if (n > (uniform ? m.maxUniformSites : m.maxSites) || tooSlow[mi]) continue;
+            std::vector<double> times;
+            int32_t k = 0;
+            double spent = 0;
+            const int maxReps = n <= 10000 ? 21 : n <= 100000 ? 9 : n <= 1000000 ? 5 : 3;
+            while (int(times.size()) < maxReps && (times.size() < 3 || spent < timing.cellBudget)) {
+                const auto t0 = std::chrono::steady_clock::now();
+                k = m.run(s, out);
+                const double t =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                times.push_back(t);
+                spent += t;
+                if (t > timing.runLimit / 4) break;  // one slow run is figure enough
+            }
+            std::sort(times.begin(), times.end());
+            const double median = times[times.size() / 2];
+            if (median * 10 > timing.runLimit) tooSlow[mi] = true;
+            const long long peak = memory ? childMemory(name, n, m.name) : -1;
+            std::printf("%s\t%s\t%zu\t%s\t%zu\t%.6g\t%.4g\t%d\t%.9g\t%lld\n", set,
+                        name.c_str(), n, m.name, times.size(), median, median * 1e9 / double(n), k,
+                        lengthSum(out, k), peak);
+            std::fflush(stdout);
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -155,73 +218,71 @@ int main(int argc, char **argv) {
 
     std::string dists = "uniform,clusters,jittered-grid,integer-grid,circle";
     std::string sizes = "1000,10000,100000,1000000,10000000";
+    std::string families;
+    std::string familySizes = "10000,100000";
     std::string only;
-    double runLimit = 60.0;   // seconds one run may take before larger n are skipped
-    double cellBudget = 8.0;  // seconds of repeats per (dist, n, method)
-    bool memory = true;
+    Timing timing;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
         if (a == "--dists") dists = value();
         else if (a == "--sizes") sizes = value();
+        else if (a == "--families") families = value();
+        else if (a == "--family-sizes") familySizes = value();
         else if (a == "--methods") only = value();
-        else if (a == "--run-limit") runLimit = std::atof(value().c_str());
-        else if (a == "--budget") cellBudget = std::atof(value().c_str());
-        else if (a == "--no-memory") memory = false;
+        else if (a == "--run-limit") timing.runLimit = std::atof(value().c_str());
+        else if (a == "--budget") timing.cellBudget = std::atof(value().c_str());
+        else if (a == "--no-memory") timing.memory = false;
         else {
             std::fprintf(stderr,
-                         "usage: %s [--dists a,b] [--sizes n,m] [--methods a,b] [--run-limit s] "
-                         "[--budget s] [--no-memory]\n",
+                         "usage: %s [--dists a,b|none] [--sizes n,m] [--families a,b|all|none] "
+                         "[--family-sizes n,m] [--methods a,b] [--run-limit s] [--budget s] "
+                         "[--no-memory]\n",
                          argv[0]);
             return 2;
         }
     }
-    std::vector<const Method *> chosen;
+    std::vector<const Method *> chosen, onFamilies;
     for (const Method &m : methods())
         if (only.empty() || ("," + only + ",").find("," + std::string(m.name) + ",") !=
-                                std::string::npos)
+                                std::string::npos) {
             chosen.push_back(&m);
+            if (m.onFamilies) onFamilies.push_back(&m);
+        }
 
-    std::printf("dist\tn\tmethod\treps\tmedian_s\tns_per_site\tsegments\tlength_sum\tpeak_bytes\n");
-    std::fflush(stdout);
-    for (const std::string &dist : split(dists)) {
+    // Check every name before the first (long) measurement.
+    std::vector<bench::Distribution> distList;
+    for (const std::string &name : split(dists == "none" ? "" : dists)) {
         bench::Distribution d;
-        if (!findDistribution(dist, d)) {
-            std::fprintf(stderr, "unknown distribution %s\n", dist.c_str());
+        if (!findDistribution(name, d)) {
+            std::fprintf(stderr, "unknown distribution %s\n", name.c_str());
             return 2;
         }
-        std::vector<bool> tooSlow(chosen.size(), false);
-        for (const std::string &nText : split(sizes)) {
-            const size_t n = std::strtoull(nText.c_str(), nullptr, 10);
-            const bench::SiteSet s = inputFor(d, n);
-            peers::Outputs out = outputsFor(n);
-            for (size_t mi = 0; mi < chosen.size(); ++mi) {
-                const Method &m = *chosen[mi];
-                if (n > m.maxSites || tooSlow[mi]) continue;
-                std::vector<double> times;
-                int32_t k = 0;
-                double spent = 0;
-                const int maxReps = n <= 10000 ? 21 : n <= 100000 ? 9 : n <= 1000000 ? 5 : 3;
-                while (int(times.size()) < maxReps && (times.size() < 3 || spent < cellBudget)) {
-                    const auto t0 = std::chrono::steady_clock::now();
-                    k = m.run(s, out);
-                    const double t =
-                        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0)
-                            .count();
-                    times.push_back(t);
-                    spent += t;
-                    if (t > runLimit / 4) break;  // one slow run is figure enough
-                }
-                std::sort(times.begin(), times.end());
-                const double median = times[times.size() / 2];
-                if (median * 10 > runLimit) tooSlow[mi] = true;
-                const long long peak = memory ? childMemory(dist, n, m.name) : -1;
-                std::printf("%s\t%zu\t%s\t%zu\t%.6g\t%.4g\t%d\t%.9g\t%lld\n", dist.c_str(), n,
-                            m.name, times.size(), median, median * 1e9 / double(n), k,
-                            lengthSum(out, k), peak);
-                std::fflush(stdout);
-            }
+        distList.push_back(d);
+    }
+    std::vector<bench::Family> familyList;
+    for (const std::string &name : split(families == "none" ? "" : families)) {
+        bench::Family f;
+        if (name == "all") {
+            familyList.insert(familyList.end(), std::begin(bench::ALL_FAMILIES),
+                              std::end(bench::ALL_FAMILIES));
+        } else if (findFamily(name, f)) {
+            familyList.push_back(f);
+        } else {
+            std::fprintf(stderr, "unknown family %s\n", name.c_str());
+            return 2;
         }
     }
+
+    std::printf("set\tdist\tn\tmethod\treps\tmedian_s\tns_per_site\tsegments\tlength_sum\t"
+                "peak_bytes\n");
+    std::fflush(stdout);
+    for (bench::Distribution d : distList)
+        timeInput("dist", bench::distributionName(d), split(sizes), chosen, timing,
+                  d == bench::Distribution::Uniform, timing.memory,
+                  [d](size_t n) { return inputFor(d, n); });
+    for (bench::Family f : familyList)
+        timeInput("family", bench::familyName(f), split(familySizes), onFamilies, timing, false, false,
+                  [f](size_t n) { return bench::makeFamily(f, n, seedFor(n)); });
     return 0;
 }
