@@ -6,16 +6,18 @@
 //       that no circle event ends is emitted once for each of its half-edges
 //       still on the beach line (so the edge of two lone sites comes out
 //       twice); zero-length segments are emitted like any other.
-// Cost: O(n log n) expected for every arrangement of the sites: a radix sort,
-//       O(n) events, each a few O(log q) operations on the event heap (q
-//       queued events), and one beach-line search per site. A search walks
-//       from the half-edge its x strip remembers; where the walks grow long
-//       (sites on one x, crowded into a strip, on circles or lines) a search
-//       tree over the line takes over and a search costs O(log n) plus a
-//       bounded check. Worst cases: NaN priorities send the queue back to
-//       bucket lists walked from their heads, and runs with NaN or infinite
-//       coordinates allow far longer walks before the tree takes over (they
-//       keep their results), so such inputs may still take quadratic time.
+// Cost: O(n log n) for scattered sites: a radix sort, O(n) events, each a
+//       few O(log q) operations on the event heap (q queued events), and one
+//       beach-line search per site, a walk from the half-edge that its x
+//       strip remembers. Where the walks average about a thousand steps
+//       (sites on one or two vertical lines) a search tree over the line
+//       takes over: O(log n) plus a bounded check per search. Shorter long
+//       walks (circles, parabolas, thin strips, a few hundred steps at 10^5
+//       sites) are kept, because where rounding crowds the line only the
+//       walk gives the library's bits (beach_line.cpp). Worst cases: a NaN
+//       priority sends the queue back to bucket lists walked from their
+//       heads, and runs with NaN, infinite or beyond-2^32 coordinates never
+//       use the tree, so such inputs may still take quadratic time.
 // Degenerate input: a site that repeats the coordinates of another enters
 //       the sweep once; the rest of its copies add nothing. Collinear sites give parallel
 //       bisectors and no circle event. NaN and infinite coordinates flow
