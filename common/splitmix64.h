@@ -1,5 +1,5 @@
 /*
- * splitmix64: the seeded generator behind every made-up input (golden cases,
+ * splitmix64: the number generator behind every generated input (golden cases,
  * benchmarks, voronoi-cli --random). Integer arithmetic only, so a seed
  * gives the same stream on every platform. Plain C, also included from C++.
  */

@@ -1,4 +1,4 @@
-// Cells per site: voronoi_cells against CGAL's faces, on the seeded inputs
+// Cells per site: voronoi_cells against CGAL's faces, on the repeatable inputs
 // of bench/inputs.h. Prints one tab-separated row per (distribution, n,
 // method):
 //   dist n method reps median_s ns_per_site vertices
