@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "comma_list.h"
 #include "families.h"
 #include "voronoi.h"
 
@@ -30,21 +31,9 @@ struct Options {
     int reps = 5;
 };
 
-std::vector<std::string> split(const std::string &text) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t comma = text.find(',', start);
-        const size_t end = comma == std::string::npos ? text.size() : comma;
-        if (end > start) parts.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
-}
-
 bool parseFamilies(const std::string &text, std::vector<bench::Family> &out) {
     out.clear();
-    for (const std::string &name : split(text)) {
+    for (const std::string &name : bench::splitCommas(text)) {
         if (name == "all") {
             out.assign(std::begin(bench::ALL_FAMILIES), std::end(bench::ALL_FAMILIES));
             continue;
@@ -71,7 +60,7 @@ bool parseOptions(int argc, char **argv, Options &o) {
         const std::string v = argv[++i];
         if (a == "--sizes") {
             o.sizes.clear();
-            for (const std::string &s : split(v)) {
+            for (const std::string &s : bench::splitCommas(v)) {
                 const unsigned long long n = std::strtoull(s.c_str(), nullptr, 10);
                 if (n < 2 || n > 50000000) return false;
                 o.sizes.push_back(size_t(n));

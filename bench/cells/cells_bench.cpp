@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "../comma_list.h"
 #include "../inputs.h"
 #include "voronoi.h"
 #include "voronoi_graph.h"
@@ -149,18 +150,6 @@ struct Method {
     Runner run;
 };
 
-std::vector<std::string> split(const std::string &s) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= s.size()) {
-        const size_t comma = s.find(',', start);
-        parts.push_back(s.substr(start, comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    return parts;
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -171,9 +160,9 @@ int main(int argc, char **argv) {
         const std::string opt = argv[a];
         if (opt == "--sizes") {
             sizes.clear();
-            for (const auto &p : split(argv[a + 1])) sizes.push_back(std::strtoull(p.c_str(), nullptr, 10));
+            for (const auto &p : bench::splitCommas(argv[a + 1])) sizes.push_back(std::strtoull(p.c_str(), nullptr, 10));
         } else if (opt == "--dists") {
-            dists = split(argv[a + 1]);
+            dists = bench::splitCommas(argv[a + 1]);
         } else if (opt == "--dump") {
             dumpDir = argv[a + 1];
         } else {

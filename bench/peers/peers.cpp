@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "../comma_list.h"
 #include "../families.h"
 #include "peers.h"
 
@@ -151,18 +152,6 @@ long long childMemory(const std::string &dist, size_t n, const std::string &meth
     return std::atoll(buffer);
 }
 
-std::vector<std::string> split(const std::string &text) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t comma = text.find(',', start);
-        const size_t end = comma == std::string::npos ? text.size() : comma;
-        if (end > start) parts.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
-}
-
 // Limits and repeats shared by every cell of one run.
 struct Timing {
     double runLimit = 60.0;   // seconds one run may take before larger n are skipped
@@ -252,7 +241,7 @@ int main(int argc, char **argv) {
 
     // Check every name before the first (long) measurement.
     std::vector<bench::Distribution> distList;
-    for (const std::string &name : split(dists == "none" ? "" : dists)) {
+    for (const std::string &name : bench::splitCommas(dists == "none" ? "" : dists)) {
         bench::Distribution d;
         if (!findDistribution(name, d)) {
             std::fprintf(stderr, "unknown distribution %s\n", name.c_str());
@@ -261,7 +250,7 @@ int main(int argc, char **argv) {
         distList.push_back(d);
     }
     std::vector<bench::Family> familyList;
-    for (const std::string &name : split(families == "none" ? "" : families)) {
+    for (const std::string &name : bench::splitCommas(families == "none" ? "" : families)) {
         bench::Family f;
         if (name == "all") {
             familyList.insert(familyList.end(), std::begin(bench::ALL_FAMILIES),
@@ -278,11 +267,11 @@ int main(int argc, char **argv) {
                 "peak_bytes\n");
     std::fflush(stdout);
     for (bench::Distribution d : distList)
-        timeInput("dist", bench::distributionName(d), split(sizes), chosen, timing,
+        timeInput("dist", bench::distributionName(d), bench::splitCommas(sizes), chosen, timing,
                   d == bench::Distribution::Uniform, timing.memory,
                   [d](size_t n) { return inputFor(d, n); });
     for (bench::Family f : familyList)
-        timeInput("family", bench::familyName(f), split(familySizes), onFamilies, timing, false, false,
+        timeInput("family", bench::familyName(f), bench::splitCommas(familySizes), onFamilies, timing, false, false,
                   [f](size_t n) { return bench::makeFamily(f, n, seedFor(n)); });
     return 0;
 }

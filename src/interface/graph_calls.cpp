@@ -114,6 +114,14 @@ int32_t neighbourTableOf(Topology &t, const GraphInput &in, GraphMemory &memory,
     return tooLarge ? VORONOI_GRAPH_ERROR_TOO_LARGE : VORONOI_GRAPH_ERROR_OUT_OF_MEMORY;
 }
 
+// The sweep of the finite sites and their neighbour table, as the cells and
+// the neighbours both start: 0, or the status to return.
+int32_t sweepNeighbours(const GraphInput &in, GraphMemory &memory, Topology &topology,
+                        NeighbourTable &table) {
+    if (!sweepTopology(in, memory, topology)) return VORONOI_GRAPH_ERROR_OUT_OF_MEMORY;
+    return neighbourTableOf(topology, in, memory, table);
+}
+
 }  // namespace
 
 int32_t computeEdges(const GraphInput &in, const EdgeOutput &out, AllocationSeam *seam) {
@@ -148,16 +156,13 @@ int32_t computeCells(const GraphInput &in, const CellOutput &out, AllocationSeam
     GraphMemory memory;
     memory.failingAllocation = seam != nullptr ? seam->failingAllocation : 0;
     Topology topology;
-    if (!sweepTopology(in, memory, topology)) {
-        report(seam, memory.allocationCount);
-        return VORONOI_GRAPH_ERROR_OUT_OF_MEMORY;
-    }
     NeighbourTable table;
-    const int32_t status = neighbourTableOf(topology, in, memory, table);
     CellWork work;
-    const bool ready = status == 0 && allocateCellWork(table.maxDegree, memory, work);
+    int32_t status = sweepNeighbours(in, memory, topology, table);
+    if (status == 0 && !allocateCellWork(table.maxDegree, memory, work))
+        status = VORONOI_GRAPH_ERROR_OUT_OF_MEMORY;
     report(seam, memory.allocationCount);
-    if (!ready) return status != 0 ? status : VORONOI_GRAPH_ERROR_OUT_OF_MEMORY;
+    if (status != 0) return status;
     // The sweep's segments are not needed; their memory goes before the cells'.
     topology.generator.releaseSegments();
     const int32_t *firstCopy = topology.firstCopy.data;
@@ -205,12 +210,8 @@ int32_t computeNeighbours(const GraphInput &in, const NeighbourOutput &out,
     GraphMemory memory;
     memory.failingAllocation = seam != nullptr ? seam->failingAllocation : 0;
     Topology topology;
-    if (!sweepTopology(in, memory, topology)) {
-        report(seam, memory.allocationCount);
-        return VORONOI_GRAPH_ERROR_OUT_OF_MEMORY;
-    }
     NeighbourTable table;
-    const int32_t status = neighbourTableOf(topology, in, memory, table);
+    const int32_t status = sweepNeighbours(in, memory, topology, table);
     report(seam, memory.allocationCount);
     if (status != 0) return status;
     const int32_t total = table.offsets.data[n];
