@@ -81,13 +81,6 @@ int32_t callVoronoi(const vor_fuzz::FuzzCase &c, Outputs &out) {
                    sy, out.x1.data(), out.y1.data(), out.x2.data(), out.y2.data());
 }
 
-bool builtSearchTree(const vor_fuzz::FuzzCase &c) {
-    vor::DiagramGenerator g;
-    g.generate(c.numSites > 0 ? c.xs.data() : nullptr, c.numSites > 0 ? c.ys.data() : nullptr,
-               c.numSites, c.borderX1, c.borderX2, c.borderY1, c.borderY2, c.minDistance);
-    return g.treeActive;
-}
-
 // Runs the generator with allocation `c.failingAllocation` failing.
 void checkFailedAllocation(const vor_fuzz::FuzzCase &c, const Outputs &expected, int32_t k) {
     vor::DiagramGenerator g;
@@ -136,16 +129,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
         !second.x2.sameAs(first.x2, written) || !second.y2.sameAs(first.y2, written))
         fail("a second call gave other bits", n, k);
 
-    if (!builtSearchTree(c)) {
-        const auto reference = vor_reference::referenceVoronoi(
-            n, c.borderX1, c.borderX2, c.borderY1, c.borderY2, c.minDistance,
-            n > 0 ? c.xs.data() : nullptr, n > 0 ? c.ys.data() : nullptr);
-        if (reference.size() != written) fail("the reference engine gave another count", n, k);
-        for (std::size_t i = 0; i < written; ++i)
-            if (!first.x1.holds(i, reference[i].x1) || !first.y1.holds(i, reference[i].y1) ||
-                !first.x2.holds(i, reference[i].x2) || !first.y2.holds(i, reference[i].y2))
-                fail("the reference engine gave other bits", n, k);
-    }
+    const auto reference = vor_reference::referenceVoronoi(
+        n, c.borderX1, c.borderX2, c.borderY1, c.borderY2, c.minDistance,
+        n > 0 ? c.xs.data() : nullptr, n > 0 ? c.ys.data() : nullptr);
+    if (reference.size() != written) fail("the reference engine gave another count", n, k);
+    for (std::size_t i = 0; i < written; ++i)
+        if (!first.x1.holds(i, reference[i].x1) || !first.y1.holds(i, reference[i].y1) ||
+            !first.x2.holds(i, reference[i].x2) || !first.y2.holds(i, reference[i].y2))
+            fail("the reference engine gave other bits", n, k);
 
     if (c.failingAllocation > 0) checkFailedAllocation(c, first, k);
     return 0;

@@ -1,8 +1,7 @@
 // The beach line's search, its hash of x strips, the recycling of half-edges
-// that leave the line, and the search tree that takes over long walks.
+// that leave the line.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <vector>
 
 #include "diagram_generator.h"
@@ -94,111 +93,6 @@ TEST_F(BeachTest, ProbeLooksAtTheLowerOfTwoEqualDistancesFirst) {
     EXPECT_EQ(g.beachLeftBound(&p), h1);
     EXPECT_EQ(slot(2), h1);
     EXPECT_EQ(slot(3), h2);
-}
-
-// A line long enough for the walks to overdraw their budget: the site
-// events of sites on one vertical line nest their half-edges, and every
-// search starts at the left sentinel.
-class TreeTest : public ::testing::Test {
-protected:
-    static constexpr int SITES = 6000;
-    void SetUp() override {
-        for (int i = 0; i < SITES; ++i) column.push_back(Site{0, float(i), 0});
-        g.sqrtSiteCount = 77;
-        g.xMin = 0;
-        g.deltaX = 0;
-        g.sitesModerate = true;
-        g.poolInit(g.sitePool, sizeof(Site));
-        g.poolInit(g.bisectorPool, sizeof(Bisector));
-        g.bottomSite = &column[0];
-        ASSERT_TRUE(g.beachInit());
-        for (int i = 1; i < SITES; ++i) {
-            Site *site = &column[size_t(i)];
-            HalfEdge *lb = g.beachLeftBound(site);
-            Bisector *bisector = g.bisectSites(g.rightRegion(lb), site);
-            HalfEdge *a = g.halfEdgeCreate(bisector, SIDE_LEFT);
-            g.beachInsertAfter(lb, a);
-            g.beachInsertAfter(a, g.halfEdgeCreate(bisector, SIDE_RIGHT));
-        }
-    }
-    // The half-edge left of p, by a walk from the left end along the line.
-    HalfEdge *walkFromLeft(const Site *p) const {
-        HalfEdge *he = g.leftEnd->right;
-        while (he != g.rightEnd && g.isRightOf(he, p)) he = he->right;
-        return he->left;
-    }
-    // In-order the tree is the line; every parent outranks its children.
-    void expectTreeIsTheLine() const {
-        std::vector<const HalfEdge *> inOrder;
-        std::vector<const HalfEdge *> stack;
-        const HalfEdge *he = g.treeRoot;
-        ASSERT_TRUE(he == nullptr || he->treeParent == nullptr);
-        while (he != nullptr || !stack.empty()) {
-            while (he != nullptr) {
-                stack.push_back(he);
-                for (const HalfEdge *child : he->treeChild) {
-                    if (child == nullptr) continue;
-                    ASSERT_EQ(child->treeParent, he);
-                    ASSERT_GE(he->treePriority, child->treePriority);
-                }
-                he = he->treeChild[0];
-            }
-            he = stack.back();
-            stack.pop_back();
-            inOrder.push_back(he);
-            he = he->treeChild[1];
-        }
-        size_t i = 0;
-        for (const HalfEdge *l = g.leftEnd->right; l != g.rightEnd; l = l->right, ++i) {
-            ASSERT_LT(i, inOrder.size());
-            ASSERT_EQ(inOrder[i], l) << "position " << i;
-        }
-        EXPECT_EQ(i, inOrder.size());
-    }
-    std::vector<Site> column;
-    DiagramGenerator g;
-};
-
-TEST_F(TreeTest, LongWalksBuildTheTreeAndItFindsWhatTheWalkFinds) {
-    ASSERT_TRUE(g.treeActive);
-    expectTreeIsTheLine();
-    std::mt19937 rng(11);
-    // Points at or above the sweep line, which has reached the last site.
-    std::uniform_real_distribution<float> x(-50, 50), y(SITES - 1, SITES + 10);
-    for (int i = 0; i < 2000; ++i) {
-        const Site p{x(rng), y(rng), 0};
-        ASSERT_EQ(g.treeLeftBound(&p), walkFromLeft(&p)) << "p = (" << p.x << ", " << p.y << ")";
-    }
-}
-
-TEST_F(TreeTest, InsertionsAndDeletionsKeepTheTreeTheLine) {
-    ASSERT_TRUE(g.treeActive);
-    std::mt19937 rng(5);
-    std::vector<HalfEdge *> line;
-    for (HalfEdge *he = g.leftEnd->right; he != g.rightEnd; he = he->right) line.push_back(he);
-    // Delete a random third of the line, then insert new half-edges at
-    // random places, as circle events do.
-    for (int i = 0; i < 1000; ++i) {
-        const size_t at = rng() % line.size();
-        g.beachDelete(line[at]);
-        line.erase(line.begin() + std::ptrdiff_t(at));
-    }
-    expectTreeIsTheLine();
-    Bisector *any = line.front()->bisector;
-    for (int i = 0; i < 1000; ++i) {
-        const size_t at = rng() % (line.size() + 1);
-        HalfEdge *lb = at == 0 ? g.leftEnd : line[at - 1];
-        HalfEdge *he = g.halfEdgeCreate(any, SIDE_LEFT);
-        g.beachInsertAfter(lb, he);
-        line.insert(line.begin() + std::ptrdiff_t(at), he);
-    }
-    expectTreeIsTheLine();
-    while (!line.empty()) {
-        g.beachDelete(line.back());
-        line.pop_back();
-    }
-    EXPECT_EQ(g.treeRoot, nullptr);
-    EXPECT_EQ(g.leftEnd->right, g.rightEnd);
 }
 
 }  // namespace

@@ -49,13 +49,9 @@ bool DiagramGenerator::generate(const float *siteX, const float *siteY, int32_t 
         xMin = xMax = siteX[0];
         yMin = yMax = siteY[0];
     }
-    bool moderate = true;
     for (int32_t i = 0; i < numSites; ++i) {
         const float x = siteX[i];
         const float y = siteY[i];
-        // NaN fails both tests.
-        moderate = moderate && std::fabs(x) <= MODERATE_COORDINATE &&
-                   std::fabs(y) <= MODERATE_COORDINATE;
         sites[i].x = x;
         sites[i].y = y;
         // The input index rides along through the sort (see
@@ -71,7 +67,6 @@ bool DiagramGenerator::generate(const float *siteX, const float *siteY, int32_t 
             yMax = y;
     }
 
-    sitesModerate = moderate;
     if (!sortSites()) return false;
     if (recordTopology && !beginTopology()) return abandonRun();
     for (int32_t i = 0; i < numSites; ++i) sites[i].refCount = 0;

@@ -9,7 +9,6 @@
 //                                      bisector belongs to (graph library)
 //   src/sweep/geometry.cpp             bisectors, predicates, site references
 //   src/sweep/beach_line.cpp           the beach line and its hash
-//   src/sweep/beach_tree.cpp           the search tree for long walks
 //   src/sweep/event_queue.cpp          the circle-event queue
 //   src/sweep/clipping.cpp             bisector completion and clipping
 //   src/sweep/sweep_driver.cpp         the sweep's main loop
@@ -83,17 +82,8 @@ public:
     void beachInsertAfter(HalfEdge *lb, HalfEdge *he);
     HalfEdge *beachHashGet(int32_t b);
     HalfEdge *beachLeftBound(const Site *p);
-    HalfEdge *beachWalk(HalfEdge *start, const Site *p);
-    HalfEdge *finishWalk(HalfEdge *he, const Site *p, bool rightward);
     void beachDelete(HalfEdge *he);
 
-    // Search tree over the beach line (beach_tree.cpp).
-    void treeBuild();
-    HalfEdge *treeLeftBound(const Site *p) const;
-    bool treeBefore(const HalfEdge *a, const HalfEdge *b) const;
-    void treeInsertAfter(HalfEdge *lb, HalfEdge *he);
-    void treeRemove(HalfEdge *he);
-    void treeRotateUp(HalfEdge *he);
     HalfEdge *rightNeighbour(const HalfEdge *he) const;
     HalfEdge *leftNeighbour(const HalfEdge *he) const;
     Site *leftRegion(const HalfEdge *he) const;
@@ -129,14 +119,6 @@ public:
     HalfEdge *leftEnd = nullptr;
     HalfEdge *rightEnd = nullptr;
     int32_t beachHashSize = 0;
-    // Walk steps left before the search tree takes over; see beach_line.cpp.
-    int64_t walkBudget = 0;
-    bool treeActive = false;
-    // Every coordinate finite and small enough that no bisector's arithmetic
-    // overflows (|x|, |y| <= MODERATE_COORDINATE).
-    bool sitesModerate = true;
-    HalfEdge *treeRoot = nullptr;
-    uint32_t treeSeed = 0;
     uint64_t halfEdgeStamp = 0;
 
     // Bounds of the run's sites.

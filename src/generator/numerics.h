@@ -33,13 +33,6 @@ inline uint32_t orderKey(float value) {
     return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
 }
 
-// Coordinates up to this size count as moderate. Far below the size at
-// which a bisector's constant term (about 8 x^2) overflows, because sites
-// spread over many orders of magnitude (x = 1.001^i up to 10^12 and more)
-// already make the right-of test's answers change more than once along the
-// beach line (see beach_line.cpp).
-constexpr float MODERATE_COORDINATE = 4294967296.0f;  // 2^32
-
 // Slot of a scaled coordinate in a table of `size` entries: truncate toward
 // zero, clamp to the table, NaN to slot 0. The clamp happens in double, so no
 // out-of-range float-to-integer conversion is ever made.

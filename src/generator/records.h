@@ -38,15 +38,10 @@ struct HalfEdge {
     // Link of the bucket lists, which the queue uses only once a NaN
     // priority has made its order depend on the lists themselves.
     HalfEdge *queueNext;
-    // The search tree over the line, kept only once the hash's walks have
-    // grown long (beach_tree.cpp).
-    HalfEdge *treeParent;
-    HalfEdge *treeChild[2];
     uint64_t stamp;  // new for every half-edge a run makes
     uint64_t queueOrder;  // when its event was queued: later ones first on ties
     float eventY;
     int32_t heapIndex;  // position in the event heap; -1 when not in it
-    uint32_t treePriority;
     int8_t side;
     bool live;  // on the line (or a sentinel)
 };

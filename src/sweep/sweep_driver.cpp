@@ -9,15 +9,11 @@
 // Cost: O(n log n) for scattered sites: a radix sort, O(n) events, each a
 //       few O(log q) operations on the event heap (q queued events), and one
 //       beach-line search per site, a walk from the half-edge that its x
-//       strip remembers. Where the walks average about a thousand steps
-//       (sites on one or two vertical lines) a search tree over the line
-//       takes over: O(log n) plus a bounded check per search. Shorter long
-//       walks (circles, parabolas, thin strips, a few hundred steps at 10^5
-//       sites) are kept, because where rounding crowds the line only the
-//       walk gives the library's bits (beach_line.cpp). Worst cases: a NaN
-//       priority sends the queue back to bucket lists walked from their
-//       heads, and runs with NaN, infinite or beyond-2^32 coordinates never
-//       use the tree, so such inputs may still take quadratic time.
+//       strip remembers. The walk is what gives the library's bits where
+//       rounding crowds the line, so no search skips it: inputs whose walks
+//       are long (sites on a few vertical lines, circles, sites spread over
+//       many orders of magnitude) cost up to O(n^2). A NaN priority sends
+//       the queue back to bucket lists walked from their heads.
 // Degenerate input: a site that repeats the coordinates of another enters
 //       the sweep once; the rest of its copies add nothing. Collinear sites give parallel
 //       bisectors and no circle event. NaN and infinite coordinates flow
