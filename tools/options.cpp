@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include "number_parse.h"
+#include "number_text.h"
 
 namespace vcli {
 
@@ -84,8 +85,15 @@ bool parseBox(Cursor &cursor, Box &box) {
         }
     }
     box = Box{v[0], v[1], v[2], v[3]};
-    if (box.x1 == box.x2 || box.y1 == box.y2) {
-        cursor.error = "--box: the box has no area (X1 equals X2 or Y1 equals Y2)";
+    // The bindings take (xmin, ymin, xmax, ymax): a box in their order
+    // would otherwise be read as another box, or one without area.
+    if (!(box.x1 < box.x2) || !(box.y1 < box.y2)) {
+        cursor.error = "--box must be X1 X2 Y1 Y2 (x range, then y range) with X1 < X2 and Y1 < Y2, got " +
+                       formatFloat(box.x1) + " " + formatFloat(box.x2) + " " + formatFloat(box.y1) +
+                       " " + formatFloat(box.y2) +
+                       (box.x1 == box.x2 || box.y1 == box.y2 ? " (no area)" : "") +
+                       "; note that the Python and JavaScript bindings take the other order, "
+                       "xmin ymin xmax ymax";
         return false;
     }
     return true;

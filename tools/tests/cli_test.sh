@@ -117,6 +117,7 @@ expect 2 "--random: at most 536870913 sites" "" --random 4294967296
 expect 2 "not a non-negative integer" "" --random 18446744073709551616
 expect 2 "--box needs four numbers" "" --random 3 --box 1 2 3
 expect 2 "no area" "" --random 3 --box 1 1 3 4
+expect 2 "with X1 < X2 and Y1 < Y2, got 10 20 90 80; note that the Python" "" --random 3 --box 10 20 90 80
 expect 2 "either an input file or --random" "" "$data/three.txt" --random 3
 expect 2 "must not be negative" "" --random 3 --min-distance -2
 # Binary bytes are bad input, not a crash.

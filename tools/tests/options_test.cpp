@@ -7,7 +7,7 @@ namespace {
 
 TEST(Options, ReadsEveryOption) {
     const ParsedOptions p = parseOptions({"--random", "50", "--seed", "7", "--distribution",
-                                          "clusters", "--box", "10", "-10", "-5", "5",
+                                          "clusters", "--box", "-10", "10", "-5", "5",
                                           "--min-distance", "0.5", "--out", "a.csv", "--svg",
                                           "a.svg", "--dedupe", "--stats", "--with-sites",
                                           "--cells", "a.geojson", "--fill-cells"});
@@ -17,8 +17,8 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o.seed, 7u);
     EXPECT_EQ(o.distribution, Distribution::Clusters);
     ASSERT_TRUE(o.box);
-    EXPECT_EQ(o.box->x1, 10);
-    EXPECT_EQ(o.box->x2, -10);
+    EXPECT_EQ(o.box->x1, -10);
+    EXPECT_EQ(o.box->x2, 10);
     EXPECT_EQ(o.box->y1, -5);
     EXPECT_EQ(o.box->y2, 5);
     EXPECT_EQ(o.minDistance, 0.5f);
@@ -54,7 +54,14 @@ TEST(Options, RejectsBadCommandLines) {
         {{"--distribution", "normal"}, "'normal' is not uniform, clusters or grid"},
         {{"--box", "0", "1", "2"}, "--box needs four numbers"},
         {{"--box", "0", "1", "2", "y"}, "--box: 'y' is not a number"},
-        {{"--box", "0", "0", "2", "3"}, "no area"},
+        {{"--box", "0", "0", "2", "3"}, "(no area)"},
+        // The bindings' order, xmin ymin xmax ymax, and ends swapped.
+        {{"--box", "10", "20", "90", "80"},
+         "--box must be X1 X2 Y1 Y2 (x range, then y range) with X1 < X2 and Y1 < Y2, got 10 20 90 80; "
+         "note that the Python and JavaScript bindings take the other order, xmin ymin xmax ymax"},
+        {{"--box", "10", "-10", "-5", "5"}, "with X1 < X2 and Y1 < Y2, got 10 -10 -5 5"},
+        {{"--box", "-10", "10", "5", "-5"}, "with X1 < X2 and Y1 < Y2, got -10 10 5 -5"},
+        {{"--box", "1", "1.00000001", "0", "1"}, "got 1 1 0 1 (no area)"},  // equal as floats
         {{"--box", "0", "nan", "2", "3"}, "not a finite number"},
         {{"--min-distance", "-1"}, "must not be negative"},
         {{"--min-distance", "inf"}, "not a finite number"},
