@@ -113,7 +113,9 @@ int run(const vcli::Options &o) {
         edges.segments = vcli::runDiagram(sites, box, o.minDistance);
     const auto stop = std::chrono::steady_clock::now();
     std::vector<vcli::Segment> &segments = edges.segments;
-    if (o.dedupe) {
+    const std::size_t fromLibrary = segments.size();
+    // A person reading the CSV or the picture wants each edge once.
+    if (!o.raw) {
         const std::vector<std::size_t> kept = vcli::dedupeIndices(segments);
         vcli::Edges unique;
         for (std::size_t j : kept) {
@@ -140,8 +142,12 @@ int run(const vcli::Options &o) {
     }
     if (o.stats) {
         const double ms = std::chrono::duration<double, std::milli>(stop - start).count();
-        std::fprintf(stderr, "voronoi-cli: %zu sites, %zu segments, %.3f ms\n", sites.x.size(),
-                     segments.size(), ms);
+        std::string dropped;
+        if (segments.size() != fromLibrary)
+            dropped = " (the library's " + std::to_string(fromLibrary) + " less " +
+                      std::to_string(fromLibrary - segments.size()) + " repeated or zero-length)";
+        std::fprintf(stderr, "voronoi-cli: %zu sites, %zu segments%s, %.3f ms\n", sites.x.size(),
+                     segments.size(), dropped.c_str(), ms);
     }
     return 0;
 }

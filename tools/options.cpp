@@ -8,20 +8,30 @@ namespace vcli {
 const char *usageText() {
     return "usage: voronoi-cli [options] [FILE]\n"
            "Computes the Voronoi edges of the sites in FILE (or standard input, or\n"
-           "'-'), one 'x y' or 'x,y' pair a line, '#' comments allowed, a first\n"
-           "line of two column names (such as 'x,y') skipped, and writes them as\n"
-           "CSV lines x1,y1,x2,y2 in the library's order: the most recently found\n"
-           "segment first, an edge can come twice and have zero length (--dedupe).\n"
+           "'-') and writes them as CSV lines x1,y1,x2,y2 in the library's order, the\n"
+           "most recently found segment first, each edge once.\n"
+           "\n"
+           "Input: one 'x y' or 'x,y' pair a line, '#' comments and blank lines\n"
+           "skipped. A first line of column names is a header: the sites are then\n"
+           "the columns named x and y (any position, any case; as pandas' to_csv\n"
+           "writes them, index column included), or the two columns of a header of\n"
+           "two names (such as 'lon,lat'), or those chosen with --columns.\n"
            "\n"
            "  --random N             use N random sites instead of reading any\n"
            "  --seed S               seed of --random (default 1)\n"
            "  --distribution D       uniform (default), clusters or grid\n"
-           "  --box X1 X2 Y1 Y2      clip rectangle (default: the sites' bounding\n"
-           "                         box with a 10% margin)\n"
+           "  --columns X,Y          take the sites from the header's columns X and Y\n"
+           "  --box X1 X2 Y1 Y2      clip rectangle, x range then y range, X1 < X2 and\n"
+           "                         Y1 < Y2 (default: the sites' bounding box with a\n"
+           "                         10% margin)\n"
            "  --min-distance D       leave out edges of sites closer than D (default 0)\n"
            "  --out FILE             write the CSV to FILE instead of standard output\n"
            "  --svg FILE             also draw the box, edges and sites as SVG\n"
-           "  --dedupe               drop zero-length and repeated segments\n"
+           "  --raw                  write (CSV and SVG) the library's segments as they\n"
+           "                         are: an edge that no sweep event closes twice,\n"
+           "                         zero-length segments too; by default each edge\n"
+           "                         is written once and zero-length ones not at all\n"
+           "  --dedupe               the default, accepted for older command lines\n"
            "  --with-sites           add the two sites of each segment to its CSV line:\n"
            "                         x1,y1,x2,y2,site1,site2 (input indices from 0)\n"
            "  --cells FILE           write every site's cell clipped to the box as a\n"
@@ -32,7 +42,8 @@ const char *usageText() {
            "  -h, --help             show this help\n"
            "  --version              show the version and exit\n"
            "\n"
-           "Exit status: 0 on success, 2 on bad input or arguments, 1 on other failures.\n";
+           "Exit status: 0 on success; 2 on bad input or arguments, an input without\n"
+           "sites included (\"no sites read\"); 1 on other failures.\n";
 }
 
 namespace {
@@ -141,6 +152,8 @@ bool parseOne(Cursor &cursor, const std::string &arg, Options &o) {
         (arg == "--out" ? o.outPath : arg == "--svg" ? o.svgPath : o.cellsPath) = *text;
     } else if (arg == "--dedupe") {
         o.dedupe = true;
+    } else if (arg == "--raw") {
+        o.raw = true;
     } else if (arg == "--with-sites") {
         o.withSites = true;
     } else if (arg == "--fill-cells") {
@@ -174,6 +187,8 @@ ParsedOptions parseOptions(const std::vector<std::string> &args) {
     }
     if (result.options.randomCount && !result.options.inputPath.empty()) {
         result.error = "give either an input file or --random, not both";
+    } else if (result.options.raw && result.options.dedupe) {
+        result.error = "--raw keeps what --dedupe drops: give one of them";
     } else if (result.options.fillCells && result.options.svgPath.empty()) {
         result.error = "--fill-cells draws into the --svg picture: give --svg FILE too";
     }

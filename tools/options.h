@@ -20,7 +20,8 @@ struct Options {
     float minDistance = 0;
     std::string outPath;  // empty: standard output
     std::string svgPath;  // empty: no picture
-    bool dedupe = false;
+    bool raw = false;     // the library's segments as they are: no dedupe
+    bool dedupe = false;  // --dedupe given: the default, kept for old command lines
     bool withSites = false;  // two site indices on each CSV line
     std::string cellsPath;   // empty: no GeoJSON cells
     bool fillCells = false;  // the SVG fills each cell

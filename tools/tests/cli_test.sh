@@ -36,10 +36,27 @@ expect() {
 expect 0 "" "" "$data/three.txt" --box -10 10 -10 10
 [ "$(wc -l <"$work/out")" -eq 3 ] || fail "three sites: expected 3 lines, got: $(cat "$work/out")"
 head -n 1 "$work/out" | grep -q '^2,-10,2,0.83333' || fail "three sites: first segment $(head -n 1 "$work/out")"
+# Each edge once by default; --raw gives the library's list, whose one
+# edge of two sites comes once for each side.
 expect 0 "" "0 0\n2 0\n" --box -10 10 -10 10
-[ "$(cat "$work/out")" = $'1,-10,1,10\n1,-10,1,10' ] || fail "two sites: $(cat "$work/out")"
+[ "$(cat "$work/out")" = "1,-10,1,10" ] || fail "two sites: $(cat "$work/out")"
 expect 0 "" "0 0\n2 0\n" --box -10 10 -10 10 --dedupe
-[ "$(cat "$work/out")" = "1,-10,1,10" ] || fail "two sites deduped: $(cat "$work/out")"
+[ "$(cat "$work/out")" = "1,-10,1,10" ] || fail "two sites, --dedupe: $(cat "$work/out")"
+expect 0 "" "0 0\n2 0\n" --box -10 10 -10 10 --raw
+[ "$(cat "$work/out")" = $'1,-10,1,10\n1,-10,1,10' ] || fail "two sites, --raw: $(cat "$work/out")"
+expect 0 "" "0 0\n2 0\n" --box -10 10 -10 10 --raw --with-sites --svg "$work/raw.svg"
+[ "$(cat "$work/out")" = $'1,-10,1,10,0,1\n1,-10,1,10,0,1' ] || fail "two sites, --raw --with-sites: $(cat "$work/out")"
+[ "$(grep -c '<line' "$work/raw.svg")" -eq 2 ] || fail "--raw --svg: expected the 2 segments"
+expect 2 "give one of them" "0 0\n" --raw --dedupe
+# Zero-length segments: the library reports one where four cocircular
+# sites meet, the default output not.
+expect 0 "" "0 0\n1 0\n0 1\n1 1\n" --box -1 2 -1 2 --raw
+grep -qx '0.5,0.5,0.5,0.5' "$work/out" || fail "--raw: expected a zero-length segment: $(cat "$work/out")"
+expect 0 "4 sites, 4 segments (the library's 5 less 1 repeated or zero-length)" \
+  "0 0\n1 0\n0 1\n1 1\n" --box -1 2 -1 2 --stats --svg "$work/square.svg"
+! grep -qx '0.5,0.5,0.5,0.5' "$work/out" || fail "a zero-length segment in the default output"
+[ "$(wc -l <"$work/out")" -eq 4 ] || fail "four cocircular sites: $(cat "$work/out")"
+[ "$(grep -c '<line' "$work/square.svg")" -eq 4 ] || fail "--svg: expected 4 edges, the zero-length one left out"
 expect 0 "" "0 0\n2 0\n" --box -10 10 -10 10 --min-distance 3
 [ ! -s "$work/out" ] || fail "min distance: $(cat "$work/out")"
 expect 0 "" "@$data/three.txt" -

@@ -33,6 +33,8 @@ TEST(Options, HelpAndVersionAreFlags) {
     EXPECT_TRUE(parseOptions({"--version"}).options.version);
     EXPECT_TRUE(parseOptions({"-h"}).options.help);
     EXPECT_FALSE(parseOptions({}).options.version);
+    EXPECT_TRUE(parseOptions({"--raw"}).options.raw);
+    EXPECT_FALSE(parseOptions({}).options.raw);
 }
 
 TEST(Options, DefaultsReadStandardInput) {
@@ -69,6 +71,7 @@ TEST(Options, RejectsBadCommandLines) {
         {{"--svg"}, "--svg needs a value"},
         {{"--cells", ""}, "empty file name"},
         {{"--fill-cells"}, "give --svg FILE too"},
+        {{"--dedupe", "--raw"}, "--raw keeps what --dedupe drops: give one of them"},
         {{"--frobnicate"}, "unknown option '--frobnicate'"},
         {{"a.txt", "b.txt"}, "more than one input file"},
         {{"a.txt", "--random", "3"}, "either an input file or --random"},
