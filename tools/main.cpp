@@ -61,6 +61,9 @@ vcli::Sites loadSites(const vcli::Options &o) {
         throw Failure{EXIT_BAD_INPUT, name + ": line " + std::to_string(error.line) + ", column " +
                                           std::to_string(error.column) + ": " + error.message};
     }
+    // An empty diagram of an empty file looks like success: most often the
+    // file is not the one meant, or an earlier step wrote nothing.
+    if (sites.x.empty()) throw Failure{EXIT_BAD_INPUT, name + ": no sites read"};
     return sites;
 }
 

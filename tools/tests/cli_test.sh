@@ -66,7 +66,14 @@ grep -q 'usage: voronoi-cli' "$work/out" || fail "--help prints no usage"
 expect 0 "" "" --version
 [ "$(cat "$work/out")" = "voronoi-cli $version" ] || fail "--version printed '$(cat "$work/out")'"
 expect 0 "1 sites, 0 segments" "5 5\n" --stats
-expect 0 "0 sites, 0 segments" "# nothing\n\n" --stats
+# No sites is bad input, said so, and writes nothing.
+expect 2 "<stdin>: no sites read" "" --out "$work/none.csv"
+[ ! -e "$work/none.csv" ] || fail "no sites: --out file created"
+expect 2 "<stdin>: no sites read" "# nothing\n\n" --stats
+[ ! -s "$work/out" ] || fail "no sites: wrote $(cat "$work/out")"
+printf 'x,y\n' >"$work/header-only.csv"
+expect 2 "header-only.csv: no sites read" "" "$work/header-only.csv"
+expect 0 "0 sites, 0 segments" "" --random 0 --stats
 expect 0 "3 sites, 3 segments" "" "$data/three.txt" --stats --out "$work/three.csv" --svg "$work/three.svg"
 [ ! -s "$work/out" ] || fail "--out still wrote to standard output"
 [ "$(wc -l <"$work/three.csv")" -eq 3 ] || fail "--out file: $(cat "$work/three.csv")"
@@ -94,7 +101,7 @@ expect 0 "" "0 0\n2 0\n"
 if command -v script >/dev/null; then
   script -qec "$(printf '%q' "$cli") --stats" /dev/null </dev/null >"$work/tty" 2>&1
   grep -q "reading sites from the terminal" "$work/tty" || fail "no hint at a terminal: $(cat "$work/tty")"
-  grep -q "0 sites, 0 segments" "$work/tty" || fail "terminal input did not end: $(cat "$work/tty")"
+  grep -q "no sites read" "$work/tty" || fail "terminal input did not end: $(cat "$work/tty")"
 fi
 
 # Sites on a line and coincident sites still get a box with an area.
