@@ -56,7 +56,7 @@ vcli::Sites loadSites(const vcli::Options &o) {
                   << vcli::endOfInputKeys() << " (or give a FILE, see --help)\n";
     }
     std::istream &in = fromStdin ? std::cin : file;
-    const vcli::ReadError error = vcli::readSites(in, sites);
+    const vcli::ReadError error = vcli::readSites(in, sites, {o.xColumn, o.yColumn});
     if (error.line != 0) {
         throw Failure{EXIT_BAD_INPUT, name + ": line " + std::to_string(error.line) + ", column " +
                                           std::to_string(error.column) + ": " + error.message};

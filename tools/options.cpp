@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include <cctype>
+
 #include "number_parse.h"
 #include "number_text.h"
 
@@ -110,6 +112,37 @@ bool parseBox(Cursor &cursor, Box &box) {
     return true;
 }
 
+std::string trimmed(const std::string &text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::string lowered(std::string text) {
+    for (char &c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool parseColumns(Cursor &cursor, Options &o) {
+    const std::string *text = cursor.value("--columns");
+    if (!text) return false;
+    const std::size_t comma = text->find(',');
+    const std::string x = comma == std::string::npos ? "" : trimmed(text->substr(0, comma));
+    const std::string y = comma == std::string::npos ? "" : trimmed(text->substr(comma + 1));
+    if (x.empty() || y.empty() || y.find(',') != std::string::npos) {
+        cursor.error = "--columns needs two column names of the header, X,Y (such as lon,lat), got '" +
+                       *text + "'";
+        return false;
+    }
+    if (lowered(x) == lowered(y)) {
+        cursor.error = "--columns: the x and y columns must differ, got '" + *text + "'";
+        return false;
+    }
+    o.xColumn = x;
+    o.yColumn = y;
+    return true;
+}
+
 bool parseOne(Cursor &cursor, const std::string &arg, Options &o) {
     if (arg == "-h" || arg == "--help") {
         o.help = true;
@@ -132,6 +165,8 @@ bool parseOne(Cursor &cursor, const std::string &arg, Options &o) {
             cursor.error = "--distribution: '" + *text + "' is not uniform, clusters or grid";
             return false;
         }
+    } else if (arg == "--columns") {
+        return parseColumns(cursor, o);
     } else if (arg == "--box") {
         Box box{};
         if (!parseBox(cursor, box)) return false;
@@ -187,6 +222,8 @@ ParsedOptions parseOptions(const std::vector<std::string> &args) {
     }
     if (result.options.randomCount && !result.options.inputPath.empty()) {
         result.error = "give either an input file or --random, not both";
+    } else if (result.options.randomCount && !result.options.xColumn.empty()) {
+        result.error = "--columns chooses the columns of an input file: not with --random";
     } else if (result.options.raw && result.options.dedupe) {
         result.error = "--raw keeps what --dedupe drops: give one of them";
     } else if (result.options.fillCells && result.options.svgPath.empty()) {

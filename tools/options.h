@@ -16,6 +16,7 @@ struct Options {
     std::optional<std::int64_t> randomCount;
     std::uint64_t seed = 1;
     Distribution distribution = Distribution::Uniform;
+    std::string xColumn, yColumn;  // --columns X,Y; empty: the columns named x and y
     std::optional<Box> box;
     float minDistance = 0;
     std::string outPath;  // empty: standard output

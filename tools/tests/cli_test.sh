@@ -94,6 +94,19 @@ printf '\xef\xbb\xbfx,y\r\n0,0\r\n2,0\r\n' >"$work/bom.csv"
 expect 0 "" "" "$work/bom.csv" --box -10 10 -10 10 --dedupe
 [ "$(cat "$work/out")" = "1,-10,1,10" ] || fail "byte-order mark: $(cat "$work/out")"
 expect 2 "line 2, column 1: 'x' is not a number" "0 0\nx,y\n"
+# More columns than the sites': pandas' df.to_csv() (an index column with an
+# empty name), an id column, columns in another order; --columns chooses.
+expect 0 "" ",x,y\n0,0.0,0.0\n1,2.0,0.0\n" --box -10 10 -10 10
+[ "$(cat "$work/out")" = "1,-10,1,10" ] || fail "pandas' CSV: $(cat "$work/out")"
+expect 0 "" "id,name,Y,X\n7,\"a, b\",0,0\n8,c,0,2\n" --box -10 10 -10 10
+[ "$(cat "$work/out")" = "1,-10,1,10" ] || fail "id,name,Y,X: $(cat "$work/out")"
+expect 0 "" "x,y,lon,lat\n5,5,0,0\n5,5,2,0\n" --box -10 10 -10 10 --columns lon,lat
+[ "$(cat "$work/out")" = "1,-10,1,10" ] || fail "--columns lon,lat: $(cat "$work/out")"
+expect 2 "line 1, column 1: the header row has no column named 'x' (its columns: 'id', 'lon', 'lat'); name the columns of the sites with --columns X,Y" \
+  "id,lon,lat\n0,0,0\n"
+expect 2 "line 3, column 4: expected 3 fields as in the header row (line 1), found 2" ",x,y\n0,1,2\n1,2\n"
+expect 2 "line 1, column 1: 'name;x;y' is not a number; expected two numbers a line ('x y' or 'x,y'), or a header row naming columns x and y" \
+  "name;x;y\n1;2;3\n"
 
 # Typing at a terminal gets a hint on standard error; piped input none.
 expect 0 "" "0 0\n2 0\n"

@@ -34,6 +34,9 @@ TEST(Options, HelpAndVersionAreFlags) {
     EXPECT_TRUE(parseOptions({"-h"}).options.help);
     EXPECT_FALSE(parseOptions({}).options.version);
     EXPECT_TRUE(parseOptions({"--raw"}).options.raw);
+    const Options columns = parseOptions({"--columns", " Lon , lat"}).options;
+    EXPECT_EQ(columns.xColumn, "Lon");
+    EXPECT_EQ(columns.yColumn, "lat");
     EXPECT_FALSE(parseOptions({}).options.raw);
 }
 
@@ -71,6 +74,12 @@ TEST(Options, RejectsBadCommandLines) {
         {{"--svg"}, "--svg needs a value"},
         {{"--cells", ""}, "empty file name"},
         {{"--fill-cells"}, "give --svg FILE too"},
+        {{"--columns"}, "--columns needs a value"},
+        {{"--columns", "lon"}, "--columns needs two column names of the header, X,Y (such as lon,lat), got 'lon'"},
+        {{"--columns", "lon,"}, "needs two column names"},
+        {{"--columns", "a,b,c"}, "needs two column names"},
+        {{"--columns", "x,X"}, "the x and y columns must differ"},
+        {{"--random", "3", "--columns", "a,b"}, "not with --random"},
         {{"--dedupe", "--raw"}, "--raw keeps what --dedupe drops: give one of them"},
         {{"--frobnicate"}, "unknown option '--frobnicate'"},
         {{"a.txt", "b.txt"}, "more than one input file"},
