@@ -121,6 +121,8 @@ int run(const vcli::Options &o) {
     if (!o.raw) {
         const std::vector<std::size_t> kept = vcli::dedupeIndices(segments);
         vcli::Edges unique;
+        unique.segments.reserve(kept.size());
+        if (o.withSites) unique.sites.reserve(kept.size());
         for (std::size_t j : kept) {
             unique.segments.push_back(segments[j]);
             if (o.withSites) unique.sites.push_back(edges.sites[j]);
