@@ -216,9 +216,9 @@ TEST(SiteReader, BadLinesNameLineAndColumn) {
 }
 
 TEST(SiteReader, ArbitraryBytesGiveSitesOrAnErrorInsideTheText) {
-    static const char bytes[] = "0123456789.-+eE, \t#xnaif\r\n\0\xff";
+    static const char bytes[] = "0123456789.-+eE, \t#xynaif_\"\r\n\0\xff";
     const std::string alphabet(bytes, sizeof bytes - 1);
-    for (unsigned seed = 1; seed <= 300; ++seed) {
+    for (unsigned seed = 1; seed <= 2000; ++seed) {
         std::mt19937 rng(seed);
         std::string text;
         const std::size_t length = rng() % 200;
