@@ -6,11 +6,6 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
 
-std::size_t skipBlanks(std::string_view line, std::size_t pos) {
-    while (pos < line.size() && isBlank(line[pos])) ++pos;
-    return pos;
-}
-
 bool endsContent(std::string_view line, std::size_t pos) {
     return pos == line.size() || line[pos] == '#';
 }
@@ -113,6 +108,11 @@ private:
 };
 
 }  // namespace
+
+std::size_t skipBlanks(std::string_view line, std::size_t pos) {
+    while (pos < line.size() && isBlank(line[pos])) ++pos;
+    return pos;
+}
 
 LineFields splitFields(std::string_view line) {
     LineFields out;

@@ -29,4 +29,7 @@ struct LineFields {
 
 LineFields splitFields(std::string_view line);
 
+// The first position from pos on that holds no blank (space, tab, CR, FF, VT).
+std::size_t skipBlanks(std::string_view line, std::size_t pos);
+
 }  // namespace vcli

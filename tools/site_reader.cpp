@@ -113,13 +113,6 @@ std::optional<ReadError> chooseColumns(const LineFields &line, std::size_t lineN
     return std::nullopt;
 }
 
-std::size_t skipBlanks(std::string_view text, std::size_t pos) {
-    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t' || text[pos] == '\r' ||
-                                 text[pos] == '\f' || text[pos] == '\v'))
-        ++pos;
-    return pos;
-}
-
 // A line of a file without a header: exactly two numbers. On the first
 // line, where the file may be no sites file at all, a message about the
 // line's form also says what one looks like.
@@ -152,7 +145,8 @@ std::optional<ReadError> readPair(std::string_view text, const LineFields &line,
 
 // A line of a file with a header: as many fields as the header, the sites'
 // two of them numbers.
-std::optional<ReadError> readRow(const LineFields &line, std::size_t lineNo, const Layout &layout, float &x, float &y) {
+std::optional<ReadError> readRow(const LineFields &line, std::size_t lineNo, const Layout &layout,
+                                 float &x, float &y) {
     const std::vector<Field> &f = line.fields;
     if (f.size() != layout.fieldCount) {
         const std::size_t at = f.size() < layout.fieldCount ? line.end : f[layout.fieldCount].begin;
@@ -168,7 +162,8 @@ std::optional<ReadError> readRow(const LineFields &line, std::size_t lineNo, con
     for (std::size_t i = 0; i < 2; ++i) {
         const Field &field = f[wanted[i].first];
         const std::string column = " (column " + quoted(*wanted[i].second) + ")";
-        if (field.text.empty()) return errorAt(lineNo, field.begin, "expected a number, found an empty field" + column);
+        if (field.text.empty())
+            return errorAt(lineNo, field.begin, "expected a number, found an empty field" + column);
         const FloatParse parsed = parseFloat(field.text);
         if (!parsed.error.empty()) return errorAt(lineNo, field.begin, parsed.error + column);
         values[i] = parsed.value;
@@ -185,6 +180,7 @@ ReadError readSites(std::istream &in, Sites &sites, const ReadOptions &options,
     std::string buffer;
     std::size_t lineNo = 0;
     std::optional<Layout> layout;  // set by the first line with content
+    std::size_t rows = 0;
     while (std::getline(in, buffer)) {
         ++lineNo;
         std::string_view text(buffer);
@@ -205,15 +201,16 @@ ReadError readSites(std::istream &in, Sites &sites, const ReadOptions &options,
         float x = 0, y = 0;
         const std::optional<ReadError> error =
             layout->headerLine != 0 ? readRow(line, lineNo, *layout, x, y)
-                                    : readPair(text, line, lineNo, sites.x.empty(), x, y);
+                                    : readPair(text, line, lineNo, rows == 0, x, y);
         if (error) return *error;
-        if (static_cast<std::int64_t>(sites.x.size()) >= maxSites) {
+        if (static_cast<std::int64_t>(rows) >= maxSites) {
             return errorAt(lineNo, line.fields.front().begin,
                            "too many sites: the library takes at most " +
                                std::to_string(maxSites));
         }
         sites.x.push_back(x);
         sites.y.push_back(y);
+        ++rows;
     }
     if (in.bad()) return ReadError{lineNo + 1, 1, "read error"};
     return ReadError{};
