@@ -136,7 +136,10 @@ inline void addJitteredLine(SiteSet &s, Random &rng, size_t n, float x0, int mos
     }
 }
 
-// n sites of one family, with a box around them (10 % margin).
+// n sites of one family, with a box around them (10 % margin). Where a site
+// takes two draws, y is drawn first, in a statement of its own: C++ leaves
+// the order of a call's arguments open, and compilers differ (GCC, which
+// made the recorded results, draws the last argument first).
 inline SiteSet makeFamily(Family f, size_t n, uint64_t seed) {
     Random rng(seed * 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(f) * 7919 + 3);
     SiteSet s;
@@ -150,7 +153,10 @@ inline SiteSet makeFamily(Family f, size_t n, uint64_t seed) {
     const size_t side = static_cast<size_t>(std::ceil(std::sqrt(double(n))));
     switch (f) {
         case Family::Uniform:
-            for (size_t i = 0; i < n; ++i) add(rng.uniform(0, 1000), rng.uniform(0, 1000));
+            for (size_t i = 0; i < n; ++i) {
+                const double y = rng.uniform(0, 1000);
+                add(rng.uniform(0, 1000), y);
+            }
             break;
         case Family::Clusters:
         case Family::ClustersWithOutlier: {
@@ -164,7 +170,8 @@ inline SiteSet makeFamily(Family f, size_t n, uint64_t seed) {
             const size_t inClusters = unit && n > 0 ? n - 1 : n;
             for (size_t i = 0; i < inClusters; ++i) {
                 const int k = int(rng.next() % 16);
-                add(cx[k] + 0.02 * extent * rng.normal(), cy[k] + 0.02 * extent * rng.normal());
+                const double y = cy[k] + 0.02 * extent * rng.normal();
+                add(cx[k] + 0.02 * extent * rng.normal(), y);
             }
             if (unit && n > 0) add(1000.0, 1000.0);
             break;
@@ -173,9 +180,10 @@ inline SiteSet makeFamily(Family f, size_t n, uint64_t seed) {
             for (size_t i = 0; i < n; ++i) add(double(i % side), double(i / side));
             break;
         case Family::JitteredGrid:
-            for (size_t i = 0; i < n; ++i)
-                add(double(i % side) + rng.uniform(-0.25, 0.25),
-                    double(i / side) + rng.uniform(-0.25, 0.25));
+            for (size_t i = 0; i < n; ++i) {
+                const double y = double(i / side) + rng.uniform(-0.25, 0.25);
+                add(double(i % side) + rng.uniform(-0.25, 0.25), y);
+            }
             break;
         case Family::VerticalLine:
             for (size_t i = 0; i < n; ++i) add(5.0, rng.uniform(0, 1000));
@@ -187,7 +195,10 @@ inline SiteSet makeFamily(Family f, size_t n, uint64_t seed) {
             for (size_t i = 0; i < n; ++i) add(i % 2 ? 1000.0 : 0.0, rng.uniform(0, 1000));
             break;
         case Family::TenVerticalLines:
-            for (size_t i = 0; i < n; ++i) add(100.0 * double(rng.next() % 10), rng.uniform(0, 1000));
+            for (size_t i = 0; i < n; ++i) {
+                const double y = rng.uniform(0, 1000);
+                add(100.0 * double(rng.next() % 10), y);
+            }
             break;
         case Family::Circle:
             for (size_t i = 0; i < n; ++i) {
@@ -216,7 +227,10 @@ inline SiteSet makeFamily(Family f, size_t n, uint64_t seed) {
             break;
         }
         case Family::ThinStrip:
-            for (size_t i = 0; i < n; ++i) add(rng.uniform(0, 1000), rng.uniform(0, 0.01));
+            for (size_t i = 0; i < n; ++i) {
+                const double y = rng.uniform(0, 0.01);
+                add(rng.uniform(0, 1000), y);
+            }
             break;
         case Family::RotatedGrid:
             for (size_t i = 0; i < n; ++i) {
@@ -244,8 +258,10 @@ inline SiteSet makeFamily(Family f, size_t n, uint64_t seed) {
             }
             break;
         case Family::QuantizedX:
-            for (size_t i = 0; i < n; ++i)
-                add(double(rng.next() % 32) * 31.25, rng.uniform(0, 1000));
+            for (size_t i = 0; i < n; ++i) {
+                const double y = rng.uniform(0, 1000);
+                add(double(rng.next() % 32) * 31.25, y);
+            }
             break;
         case Family::Spiral:
             for (size_t i = 0; i < n; ++i) {
@@ -260,7 +276,8 @@ inline SiteSet makeFamily(Family f, size_t n, uint64_t seed) {
                     const size_t j = size_t(rng.next() % s.x.size());
                     add(s.x[j], s.y[j]);
                 } else {
-                    add(rng.uniform(0, 1000), rng.uniform(0, 1000));
+                    const double y = rng.uniform(0, 1000);
+                    add(rng.uniform(0, 1000), y);
                 }
             }
             break;
@@ -315,7 +332,8 @@ inline SiteSet makeFamily(Family f, size_t n, uint64_t seed) {
                     const double t = rng.uniform(-30, 30);
                     add(550 + 15 * t, 200 + t * t);
                 } else if (f == Family::LineThenThinStrip) {
-                    add(rng.uniform(0, 1000), 500 + rng.uniform(0, 0.01));
+                    const double y = 500 + rng.uniform(0, 0.01);
+                    add(rng.uniform(0, 1000), y);
                 } else {
                     const double r = 50.0 * double(1 + rng.next() % 8);
                     const double t = pi2 * double(rng.next() % 720) / 720.0;
