@@ -12,12 +12,12 @@
 #   bench/run-families.sh [--sizes 10000,100000,1000000] [--families a,b|all]
 #                         [--cap seconds] [--out dir]
 set -euo pipefail
-cd "$(dirname "$0")/.."
+root=$(cd "$(dirname "$0")/.." && pwd)
 
 sizes=10000,100000,1000000
 families=all
 cap=60
-out=bench/results
+out=$root/bench/results
 usage() {
   echo "usage: $0 [--sizes n,m,...] [--families a,b|all] [--cap seconds] [--out dir]" >&2
   exit 2
@@ -33,6 +33,8 @@ while [ $# -gt 0 ]; do
   esac
   shift 2
 done
+out=$(realpath -m -- "$out")  # relative to the caller's directory
+cd "$root"
 [[ "$cap" =~ ^[0-9]+$ ]] && [ "$cap" -gt 0 ] || { echo "--cap takes whole seconds" >&2; exit 2; }
 IFS=, read -r -a sizeList <<< "$sizes"
 for n in "${sizeList[@]}"; do
