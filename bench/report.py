@@ -16,14 +16,19 @@ LABELS = {"voronoi": "voronoi", "cgal": "CGAL (circumcentre per face)",
 COLOURS = {"voronoi": "#d62728", "cgal": "#1f77b4", "cgal-dual": "#17becf",
            "boost": "#2ca02c", "sort": "#7f7f7f"}
 DISTS = ["uniform", "clusters", "jittered-grid", "integer-grid", "circle"]
-# The families in bench/families.h, in its order; the first 14 are the list
-# the near-linear cost targets name, the rest test the general case.
+# The families in bench/families.h, in its order. The targets name the first
+# 14 and the crowding ones from jittered-vertical-line on; the others test
+# the general case.
 FAMILIES = ["uniform", "clusters", "integer-grid", "jittered-grid", "vertical-line",
             "horizontal-line", "two-vertical-lines", "ten-vertical-lines", "circle",
             "lower-half-circle", "parabola", "exponential-x", "thin-strip", "clusters-outlier",
             "rotated-grid", "hex-lattice", "concentric-circles", "diagonal", "quantized-x",
-            "spiral", "duplicates"]
-LISTED_FAMILIES = 14
+            "spiral", "duplicates",
+            "jittered-vertical-line", "jittered-vertical-line-2ulp", "ulp-apart-lines",
+            "ulp-apart-rows", "jittered-line-2e31", "jittered-line-2e40",
+            "doubled-jittered-line", "line-then-circle", "line-then-lower-half-circle",
+            "line-then-parabola", "line-then-thin-strip", "line-then-rings", "power-of-ten-x"]
+LISTED_FAMILIES = set(FAMILIES[:14] + FAMILIES[21:])
 # The targets: at the larger family size at most FAMILY_RATIO x CGAL, or,
 # where CGAL itself grows faster than n^CGAL_DEGRADES, at most FAMILY_RATIO x
 # voronoi's own uniform time per site; growth at most n^GROWTH_LIMIT.
@@ -185,7 +190,7 @@ def family_rows(fam):
         base = uniform if degrades else c2
         bound = FAMILY_RATIO * base if base else None
         out.append({
-            "name": f, "listed": f in FAMILIES[:LISTED_FAMILIES],
+            "name": f, "listed": f in LISTED_FAMILIES,
             "v1": v1, "v2": v2, "c1": c1, "c2": c2,
             "b2": ns_of(fam, f, n2, "boost"), "s2": ns_of(fam, f, n2, "sort"),
             "gv": gv, "gc": gc, "degrades": degrades, "bound": bound,

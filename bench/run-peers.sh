@@ -19,15 +19,7 @@ mkdir -p "$out"
 # The results are only worth recording for the library's real output.
 "$build/bench/bitcheck" --expect bench/bitcheck.expected
 
-{
-  lscpu | grep -E '^(Model name|Architecture|CPU\(s\)|Thread\(s\) per core|Core\(s\) per socket|Socket\(s\)|L2 cache|L3 cache):' | sed 's/  */ /g'
-  awk '/MemTotal/ {printf "Memory: %.1f GiB\n", $2 / 1048576}' /proc/meminfo
-  echo "Kernel: $(uname -r)"
-  echo "Compiler: $(g++ --version | head -1)"
-  echo "CGAL: $(dpkg-query -W -f='${Version}' libcgal-dev 2>/dev/null)  Boost: $(dpkg-query -W -f='${Version}' libboost-dev 2>/dev/null)"
-  echo "voronoi: $(git rev-parse --short HEAD 2>/dev/null || echo unknown), Release (-O3), single thread"
-  echo "Date: $(date -u '+%Y-%m-%d %H:%M UTC')"
-} > "$out/machine.txt"
+bench/machine-info.sh > "$out/machine.txt"
 
 "$build/bench/peers/peers" --families all "$@" | tee "$out/peers.tsv"
 "$build/bench/memory_breakdown" 1000000 > "$out/memory.md"

@@ -173,6 +173,7 @@ FuzzCase decodeCase(const uint8_t *data, std::size_t size) {
     const uint8_t structured = in.ConsumeIntegral<uint8_t>();
     if (structured >= 192) {
         constexpr std::size_t FAMILIES = sizeof bench::ALL_FAMILIES / sizeof bench::ALL_FAMILIES[0];
+        static_assert(FAMILIES <= 64, "the 64 values of `structured` must reach every family");
         const bench::Family family = bench::ALL_FAMILIES[structured % FAMILIES];
         const auto n = in.ConsumeIntegralInRange<int32_t>(2, MAX_SITES);
         const bench::SiteSet s =

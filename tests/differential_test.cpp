@@ -4,6 +4,7 @@
 // non-finite coordinates sprinkled in.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -65,6 +66,18 @@ bench::Box shrunk(bench::Box b) {
     return {b.x1 + 0.25f * w, b.x2 - 0.25f * w, b.y2 - 0.25f * h, b.y1 + 0.25f * h};
 }
 
+// The sites' own bounding box: edges between sites an ulp apart end on it.
+bench::Box tight(const bench::SiteSet &s) {
+    bench::Box b{s.x[0], s.x[0], s.y[0], s.y[0]};
+    for (size_t i = 1; i < s.size(); ++i) {
+        b.x1 = std::fmin(b.x1, s.x[i]);
+        b.x2 = std::fmax(b.x2, s.x[i]);
+        b.y1 = std::fmin(b.y1, s.y[i]);
+        b.y2 = std::fmax(b.y2, s.y[i]);
+    }
+    return b;
+}
+
 TEST(Differential, EveryFamilyGivesTheReferenceBits) {
     const size_t sizes[] = {2, 3, 17, 150, 1200, 4000};
     for (bench::Family f : bench::ALL_FAMILIES) {
@@ -74,6 +87,7 @@ TEST(Differential, EveryFamilyGivesTheReferenceBits) {
                 expectSame(s, s.box, 0, bench::familyName(f), seed);
                 if (n >= 150 && seed == 1) {
                     expectSame(s, shrunk(s.box), 0, bench::familyName(f), seed);
+                    expectSame(s, tight(s), 0, bench::familyName(f), seed);
                     expectSame(s, s.box, 0.01f * (s.box.x2 - s.box.x1), bench::familyName(f), seed);
                 }
             }
@@ -84,8 +98,9 @@ TEST(Differential, EveryFamilyGivesTheReferenceBits) {
 // The sizes at which an earlier budget for the beach line's walks, or an
 // earlier bound on moderate coordinates, let its search tree in for circles,
 // parabolas and exponential x, and the tree's answers departed from the
-// walk's. Only in optimised builds: the reference engine needs seconds for
-// each of these.
+// walk's; and the sizes at which lines jittered by ulps, and a long line
+// followed by crowding, reach a search that skips. Only in optimised
+// builds: the reference engine needs up to seconds for each of these.
 TEST(Differential, LargeStructuredInputsGiveTheReferenceBits) {
 #ifdef NDEBUG
     const struct {
@@ -96,6 +111,21 @@ TEST(Differential, LargeStructuredInputsGiveTheReferenceBits) {
         {bench::Family::Parabola, 50000},     {bench::Family::ExponentialX, 22000},
         {bench::Family::ExponentialX, 30000},
         {bench::Family::VerticalLine, 20000}, {bench::Family::ThinStrip, 20000},
+        {bench::Family::JitteredVerticalLine, 20000},
+        {bench::Family::JitteredVerticalLine2Ulps, 20000},
+        {bench::Family::UlpApartLines, 20000},
+        {bench::Family::UlpApartRows, 20000},
+        {bench::Family::JitteredLine2e31, 20000},
+        {bench::Family::JitteredLine2e31, 60000},
+        {bench::Family::JitteredLine2e40, 60000},
+        {bench::Family::DoubledJitteredLine, 20000},
+        {bench::Family::DoubledJitteredLine, 60000},
+        {bench::Family::LineThenCircle, 20000},
+        {bench::Family::LineThenLowerHalfCircle, 20000},
+        {bench::Family::LineThenParabola, 60000},
+        {bench::Family::LineThenThinStrip, 20000},
+        {bench::Family::LineThenRings, 60000},
+        {bench::Family::PowerOfTenX, 20000},
     };
     for (const auto &c : cases) {
         const bench::SiteSet s = bench::makeFamily(c.family, c.count, 10);

@@ -204,6 +204,10 @@ void timeInput(const char *set, const std::string &name, const std::vector<std::
 int main(int argc, char **argv) {
     if (argc == 5 && std::strcmp(argv[1], "--memory") == 0)
         return measureMemory(argv[2], std::strtoull(argv[3], nullptr, 10), argv[4]);
+    if (argc == 2 && std::strcmp(argv[1], "--list-families") == 0) {
+        for (bench::Family f : bench::ALL_FAMILIES) std::printf("%s\n", bench::familyName(f));
+        return 0;
+    }
 
     std::string dists = "uniform,clusters,jittered-grid,integer-grid,circle";
     std::string sizes = "1000,10000,100000,1000000,10000000";
@@ -226,7 +230,7 @@ int main(int argc, char **argv) {
             std::fprintf(stderr,
                          "usage: %s [--dists a,b|none] [--sizes n,m] [--families a,b|all|none] "
                          "[--family-sizes n,m] [--methods a,b] [--run-limit s] [--budget s] "
-                         "[--no-memory]\n",
+                         "[--no-memory] | --list-families\n",
                          argv[0]);
             return 2;
         }

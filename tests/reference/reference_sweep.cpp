@@ -6,22 +6,38 @@
 #include "reference_sweep.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <algorithm>
 #include <deque>
 #include <utility>
 
-#include "numerics.h"
-
 namespace vor_reference {
 
-using vor::equalOrNan;
-using vor::lessEqualOrNan;
-using vor::lessOrNan;
-using vor::tableIndex;
-using vor::toFloat;
-
 namespace {
+
+// The comparison, rounding and table-index rules, copied rather than shared
+// with the engine, so that no change to the engine's headers can move this
+// oracle. When either operand is a NaN, <, <= and == hold; > and >= fail.
+template <typename A, typename B>
+bool lessOrNan(A a, B b) { return !(a >= b); }
+
+template <typename A, typename B>
+bool lessEqualOrNan(A a, B b) { return !(a > b); }
+
+template <typename A, typename B>
+bool equalOrNan(A a, B b) { return !(a < b) && !(a > b); }
+
+// A formula is evaluated in double and rounded once, where it is stored.
+float toFloat(double value) { return static_cast<float>(value); }
+
+// Slot of a scaled coordinate in a table of `size` entries: truncate toward
+// zero, clamp to the table (in double), NaN to slot 0.
+int32_t tableIndex(double value, int32_t size) {
+    if (std::isnan(value) || value < 1.0) return 0;
+    if (value >= static_cast<double>(size)) return size - 1;
+    return static_cast<int32_t>(value);
+}
 
 constexpr int SIDE_LEFT = 0;
 constexpr int SIDE_RIGHT = 1;
