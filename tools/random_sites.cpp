@@ -26,7 +26,13 @@ void uniform(Sites &sites, std::int64_t count, SplitMix &rng) {
 }
 
 // A bell-shaped offset in (-1, 1): the mean of three uniforms, recentred.
-double bump(SplitMix &rng) { return (rng.unit() + rng.unit() + rng.unit()) / 1.5 - 1.0; }
+// The draws are sequenced: the operands of + may be evaluated in any order.
+double bump(SplitMix &rng) {
+    const double first = rng.unit();
+    const double second = rng.unit();
+    const double third = rng.unit();
+    return (first + second + third) / 1.5 - 1.0;
+}
 
 void clusters(Sites &sites, std::int64_t count, SplitMix &rng) {
     const std::int64_t centres = std::clamp<std::int64_t>(count / 32, 1, 16);
