@@ -40,18 +40,51 @@ bool finiteSite(const GraphInput &in, int32_t i) {
     return std::isfinite(in.siteX[i]) && std::isfinite(in.siteY[i]);
 }
 
+// The power of two that the finite sites are multiplied by before their
+// sweep, so that its float arithmetic neither overflows (a bisector's
+// constant term grows as 8 x^2, past FLT_MAX beyond about 6.5e18) nor
+// loses its small terms to underflow, and stays in the range where the
+// sweep's search tree may take over. Scaling by 2^k is exact as long as no
+// value overflows or becomes subnormal, and the sweep's decisions are the
+// same for the scaled sites as for the sites themselves wherever its own
+// arithmetic does neither: moderate input is not scaled (0). Otherwise the
+// largest |coordinate| is brought just below 2^31, unless that would make
+// the smallest non-zero one subnormal; then the scale goes no lower than
+// keeps it normal, or than keeps the largest below 2^61.
+int32_t sweepScale(const GraphInput &in) {
+    float largest = 0, smallest = INFINITY;
+    for (int32_t i = 0; i < in.numSites; ++i) {
+        if (!finiteSite(in, i)) continue;
+        for (const float v : {std::fabs(in.siteX[i]), std::fabs(in.siteY[i])}) {
+            largest = std::max(largest, v);
+            if (v > 0) smallest = std::min(smallest, v);
+        }
+    }
+    constexpr float LOW = 0x1p-32f, HIGH = 0x1p32f;
+    if (largest == 0 || (largest >= LOW && largest <= HIGH)) return 0;
+    int largestExponent = 0, smallestExponent = 0;  // v in [2^(e-1), 2^e)
+    std::frexp(largest, &largestExponent);
+    std::frexp(smallest, &smallestExponent);
+    int32_t k = 31 - largestExponent;
+    const int32_t keepsSmallestNormal = -125 - smallestExponent;
+    if (k < keepsSmallestNormal) k = std::min(keepsSmallestNormal, 61 - largestExponent);
+    return k;
+}
+
+float scaled(float v, int32_t k) { return k == 0 ? v : std::ldexp(v, k); }
+
 // The topology of the input's finite sites. A NaN or infinite site would
 // enter the sweep with bisectors of NaN lines that disturb the neighbours
 // of the sites around it, so the cells' and neighbours' sweep runs without
-// such sites (the edges keep voronoi's sweep of every site). Leaves the
-// site pairs of every bisector in input indices, and firstCopy[i] the input
-// index of the copy of site i that entered the sweep (-1 for a site left
-// out).
+// such sites (the edges keep voronoi's sweep of every site), on the sites
+// scaled by sweepScale. Leaves the site pairs of every bisector in input
+// indices, and firstCopy[i] the input index of the copy of site i that
+// entered the sweep (-1 for a site left out).
 struct Topology {
     DiagramGenerator generator;
-    GraphArray<float> finiteX;
-    GraphArray<float> finiteY;
-    GraphArray<int32_t> inputIndex;  // of each finite site
+    GraphArray<float> sweptX;
+    GraphArray<float> sweptY;
+    GraphArray<int32_t> inputIndex;  // of each swept site, when some are left out
     GraphArray<int32_t> firstCopy;
     int32_t *pairs = nullptr;
     int32_t pairCount = 0;
@@ -61,23 +94,32 @@ bool sweepTopology(const GraphInput &in, GraphMemory &memory, Topology &t) {
     const int32_t n = in.numSites;
     int32_t finite = 0;
     for (int32_t i = 0; i < n; ++i) finite += finiteSite(in, i) ? 1 : 0;
+    const int32_t k = sweepScale(in);
     GraphInput swept = in;
-    if (finite < n) {
-        if (!t.finiteX.allocate(memory, std::size_t(finite)) ||
-            !t.finiteY.allocate(memory, std::size_t(finite)) ||
-            !t.inputIndex.allocate(memory, std::size_t(finite)))
+    if (finite < n || k != 0) {
+        if (!t.sweptX.allocate(memory, std::size_t(finite)) ||
+            !t.sweptY.allocate(memory, std::size_t(finite)) ||
+            (finite < n && !t.inputIndex.allocate(memory, std::size_t(finite))))
             return false;
-        int32_t k = 0;
+        int32_t m = 0;
         for (int32_t i = 0; i < n; ++i) {
             if (!finiteSite(in, i)) continue;
-            t.finiteX.data[k] = in.siteX[i];
-            t.finiteY.data[k] = in.siteY[i];
-            t.inputIndex.data[k] = i;
-            ++k;
+            t.sweptX.data[m] = scaled(in.siteX[i], k);
+            t.sweptY.data[m] = scaled(in.siteY[i], k);
+            if (finite < n) t.inputIndex.data[m] = i;
+            ++m;
         }
         swept.numSites = finite;
-        swept.siteX = t.finiteX.data;
-        swept.siteY = t.finiteY.data;
+        swept.siteX = t.sweptX.data;
+        swept.siteY = t.sweptY.data;
+        // Only the emitted segments, which these functions do not read,
+        // depend on the box and the minimum distance; they are scaled with
+        // the sites all the same (an overflow to infinity is harmless).
+        swept.borderX1 = scaled(in.borderX1, k);
+        swept.borderX2 = scaled(in.borderX2, k);
+        swept.borderY1 = scaled(in.borderY1, k);
+        swept.borderY2 = scaled(in.borderY2, k);
+        swept.minDistance = scaled(in.minDistance, k);
     }
     // The generator numbers its allocations from 1 again; the seam's
     // number is shifted past the ones made so far.
@@ -93,11 +135,11 @@ bool sweepTopology(const GraphInput &in, GraphMemory &memory, Topology &t) {
     std::fill(t.firstCopy.data, t.firstCopy.data + n, -1);
     if (finite < n) {
         const int32_t *index = t.inputIndex.data;
-        for (int32_t k = 0; k < 2 * t.pairCount; ++k)
-            pairs[k] = pairs[k] >= 0 && pairs[k] < finite ? index[pairs[k]] : -1;
-        for (int32_t k = 0; k < finite; ++k) {
-            const int32_t first = t.generator.firstCopy[k];
-            t.firstCopy.data[index[k]] = first >= 0 && first < finite ? index[first] : -1;
+        for (int32_t m = 0; m < 2 * t.pairCount; ++m)
+            pairs[m] = pairs[m] >= 0 && pairs[m] < finite ? index[pairs[m]] : -1;
+        for (int32_t m = 0; m < finite; ++m) {
+            const int32_t first = t.generator.firstCopy[m];
+            t.firstCopy.data[index[m]] = first >= 0 && first < finite ? index[first] : -1;
         }
     } else {
         std::copy(t.generator.firstCopy, t.generator.firstCopy + n, t.firstCopy.data);
