@@ -8,6 +8,7 @@
 
 #include "cell_builder.h"
 #include "diagram_generator.h"
+#include "edge_sites.h"
 #include "neighbour_table.h"
 #include "voronoi_graph.h"
 
@@ -168,11 +169,21 @@ int32_t sweepNeighbours(const GraphInput &in, GraphMemory &memory, Topology &top
 
 int32_t computeEdges(const GraphInput &in, const EdgeOutput &out, AllocationSeam *seam) {
     DiagramGenerator generator;
-    const bool swept = runSweep(generator, in, seam != nullptr ? seam->failingAllocation : 0);
-    report(seam, generator.allocationCount);
-    if (!swept) return VORONOI_GRAPH_ERROR_OUT_OF_MEMORY;
+    GraphMemory memory;
+    memory.failingAllocation = seam != nullptr ? seam->failingAllocation : 0;
+    const bool swept = runSweep(generator, in, memory.failingAllocation);
+    memory.allocationCount = generator.allocationCount;
+    // A count below 2 has no segments to name, and a negative one no sites.
+    const SiteArrays sites{std::max(in.numSites, 0), in.siteX, in.siteY};
+    GraphArray<int32_t> firstCopy;
+    const bool named = !swept || in.numSites < 2 || findFirstCopies(sites, memory, firstCopy);
+    report(seam, memory.allocationCount);
+    if (!swept || !named) return VORONOI_GRAPH_ERROR_OUT_OF_MEMORY;
     const int32_t recorded = generator.segmentSiteCount;
     const int32_t *pairs = generator.segmentSites;
+    auto nameOf = [&](int32_t site) {
+        return site >= 0 && firstCopy.data != nullptr ? firstCopy.data[site] : site;
+    };
     generator.resetSegmentIterator();
     int32_t k = 0;
     float x1, y1, x2, y2;
@@ -183,8 +194,11 @@ int32_t computeEdges(const GraphInput &in, const EdgeOutput &out, AllocationSeam
         out.y2[k] = y2;
         // The record is in emission order, the output newest first.
         const int32_t emitted = recorded - 1 - k;
-        out.site1[k] = emitted >= 0 ? pairs[2 * emitted] : -1;
-        out.site2[k] = emitted >= 0 ? pairs[2 * emitted + 1] : -1;
+        int32_t a = emitted >= 0 ? nameOf(pairs[2 * emitted]) : -1;
+        int32_t b = emitted >= 0 ? nameOf(pairs[2 * emitted + 1]) : -1;
+        orderLowerFirst(sites, a, b);
+        out.site1[k] = a;
+        out.site2[k] = b;
         ++k;
     }
     return k;
