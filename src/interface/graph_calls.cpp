@@ -42,34 +42,26 @@ bool finiteSite(const GraphInput &in, int32_t i) {
 }
 
 // The power of two that the finite sites are multiplied by before their
-// sweep, so that its float arithmetic neither overflows (a bisector's
-// constant term grows as 8 x^2, past FLT_MAX beyond about 6.5e18) nor
-// loses its small terms to underflow, and stays in the range where the
-// sweep's search tree may take over. Scaling by 2^k is exact as long as no
-// value overflows or becomes subnormal, and the sweep's decisions are the
-// same for the scaled sites as for the sites themselves wherever its own
-// arithmetic does neither: moderate input is not scaled (0). Otherwise the
-// largest |coordinate| is brought just below 2^31, unless that would make
-// the smallest non-zero one subnormal; then the scale goes no lower than
-// keeps it normal, or than keeps the largest below 2^61.
+// sweep, so that its float arithmetic does not overflow: a bisector's
+// constant term grows as 8 x^2, past FLT_MAX once |x| passes about 2^62.
+// Sites this large are scaled down to just below 2^60, no further, since
+// every halving takes the smallest coordinates and spacings nearer to
+// float underflow. Subnormal-sized input (below 2^-32) is scaled up to just
+// below 2^31, where the terms made of its spacings are normal floats again
+// and the sweep's search tree may take over. Scaling by 2^k is exact unless
+// a value becomes subnormal, and the sweep's decisions for the scaled sites
+// are those for the sites themselves wherever its own arithmetic neither
+// overflows nor underflows; other input is not scaled (0).
 int32_t sweepScale(const GraphInput &in) {
-    float largest = 0, smallest = INFINITY;
-    for (int32_t i = 0; i < in.numSites; ++i) {
-        if (!finiteSite(in, i)) continue;
-        for (const float v : {std::fabs(in.siteX[i]), std::fabs(in.siteY[i])}) {
-            largest = std::max(largest, v);
-            if (v > 0) smallest = std::min(smallest, v);
-        }
-    }
-    constexpr float LOW = 0x1p-32f, HIGH = 0x1p32f;
+    float largest = 0;
+    for (int32_t i = 0; i < in.numSites; ++i)
+        if (finiteSite(in, i))
+            largest = std::max({largest, std::fabs(in.siteX[i]), std::fabs(in.siteY[i])});
+    constexpr float LOW = 0x1p-32f, HIGH = 0x1p61f;
     if (largest == 0 || (largest >= LOW && largest <= HIGH)) return 0;
-    int largestExponent = 0, smallestExponent = 0;  // v in [2^(e-1), 2^e)
-    std::frexp(largest, &largestExponent);
-    std::frexp(smallest, &smallestExponent);
-    int32_t k = 31 - largestExponent;
-    const int32_t keepsSmallestNormal = -125 - smallestExponent;
-    if (k < keepsSmallestNormal) k = std::min(keepsSmallestNormal, 61 - largestExponent);
-    return k;
+    int exponent = 0;  // largest in [2^(exponent - 1), 2^exponent)
+    std::frexp(largest, &exponent);
+    return (largest > HIGH ? 60 : 31) - exponent;
 }
 
 float scaled(float v, int32_t k) { return k == 0 ? v : std::ldexp(v, k); }
