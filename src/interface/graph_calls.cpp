@@ -179,7 +179,13 @@ int32_t computeEdges(const GraphInput &in, const EdgeOutput &out, AllocationSeam
     generator.resetSegmentIterator();
     int32_t k = 0;
     float x1, y1, x2, y2;
+    constexpr int32_t AHEAD = 16;  // segments between a prefetch and its use
     while (generator.nextSegment(x1, y1, x2, y2)) {
+        const int32_t ahead = recorded - 1 - k - AHEAD;
+        if (ahead >= 0) {
+            for (const int32_t site : {pairs[2 * ahead], pairs[2 * ahead + 1]})
+                if (site >= 0) prefetchSite(sites, site);
+        }
         out.x1[k] = x1;
         out.y1[k] = y1;
         out.x2[k] = x2;
