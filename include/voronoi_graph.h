@@ -62,7 +62,8 @@ extern "C" {
  * the bisector of sites outSite1[j] and outSite2[j] (indices into siteX and
  * siteY). outSite1[j] is the site with the smaller y (of two with equal y,
  * the smaller x): the order of positions, not of indices, so outSite1[j]
- * is the larger index about as often as the smaller. A repeated site
+ * is the larger index about as often as the smaller; a pair with a NaN
+ * coordinate, which has no such order, keeps the sweep's. A repeated site
  * is named by its first copy in the input. An index is -1 only where the
  * sweep's arithmetic on NaN input leaves a segment without an input site.
  *
@@ -85,9 +86,15 @@ VORONOI_EXPORT int32_t VORONOI_CALL voronoi_edges(int32_t numSites,
  * at the end. cellOffsets has numSites + 1 entries, cellOffsets[0] = 0.
  *
  * Each cell is the box intersected with the half-planes of the site's
- * neighbours that the sweep found, computed in double precision from the
- * input floats (not from the float ends of the segments), so neighbouring
- * cells share their vertices up to rounding and the cells tile the box.
+ * neighbours that the sweep found (see voronoi_neighbours), computed in
+ * double precision from the input floats (not from the float ends of the
+ * segments), at any size of the box against the sites' spacing: the line
+ * of each edge comes from its two sites alone, so the two cells beside it
+ * share it to the bit and cross the box at the same point, and their common
+ * vertices agree up to rounding; the cells tile the box. Rounding is
+ * relative to the distances from the box's centre: in a box smaller than
+ * about 2^-50 of the sites' distance from it the edges' positions are that
+ * rounding, though the cells still tile the box.
  *
  * Empty cells (no vertices): later copies of a repeated site (the first copy
  * has the cell); sites with a NaN or infinite coordinate, which are left out
@@ -143,6 +150,15 @@ VORONOI_EXPORT int32_t VORONOI_CALL voronoi_cells(int32_t numSites,
  * voronoi_edges. To keep only pairs with an edge of non-zero length, take
  * the site pairs of voronoi_edges' segments whose ends differ, with a box
  * that holds the diagram's vertices.
+ *
+ * The sweep runs in float arithmetic, like voronoi(), on the finite sites
+ * multiplied by a power of two (exact) when their largest |coordinate| is
+ * above 2^61 or below 2^-32, which would overflow or underflow it; so the
+ * neighbours do not depend on the sites' scale, from subnormal coordinates
+ * to FLT_MAX. Like voronoi(), the sweep takes two bisectors whose
+ * directions differ by less than about 1e-10 for parallel: sites far closer
+ * together than to the others (closer than about 1e-10 of that distance)
+ * may miss neighbours, and then their cells overlap.
  *
  * Returns N, the total number of entries, under the same capacity rule as
  * voronoi_cells: neighbours is written only when N <= capacity,

@@ -27,6 +27,9 @@ std::vector<Input> inputs() {
         {"repeats and a line", {1, 1, 2, 3, 4, 1, 5}, {1, 1, 0, 0, 0, 1, 0}},
         {"one site", {2}, {3}},
         {"NaN and infinite sites", {0, NAN, 4, 2, INFINITY, 1}, {0, 1, 0, 3, 2, 1}},
+        {"NaN and repeated sites", {0, NAN, 4, 0, 2, 4}, {0, 1, 0, 0, 3, 0}},
+        {"coordinates near 1e20, swept scaled", {2.9e19f, -1.4e19f, -7.7e19f, 3e19f},
+         {5.3e19f, -5.1e19f, -1.4e19f, -2e19f}},
     };
     std::mt19937 rng(424242);
     Input random{"random sites", {}, {}};

@@ -30,50 +30,6 @@ GraphCase randomCase(uint32_t seed, int32_t n, std::vector<float> box) {
     return c;
 }
 
-double boxArea(const GraphCase &c) {
-    return std::fabs(double(c.box[1]) - c.box[0]) * std::fabs(double(c.box[3]) - c.box[2]);
-}
-
-double boxScale(const GraphCase &c) {
-    return std::max(std::fabs(double(c.box[1]) - c.box[0]), std::fabs(double(c.box[3]) - c.box[2]));
-}
-
-// Every cell equals its brute-force cell; each non-empty cell is
-// counter-clockwise and convex.
-void expectBruteForceCells(const GraphCase &c, const std::string &label) {
-    const std::vector<Polygon> cells = runCells(c);
-    const double scale = boxScale(c);
-    for (size_t i = 0; i < cells.size(); ++i) {
-        const Polygon want = bruteForceCell(c, i);
-        EXPECT_EQ(comparePolygons(cells[i], want, 1e-9 * scale, 1e-9 * scale * scale), "")
-            << label << ", cell " << i << " of site (" << c.xs[i] << ", " << c.ys[i] << ")";
-        const Polygon &p = cells[i];
-        for (size_t k = 0; k < p.size(); ++k) {
-            const Vertex &a = p[k], &b = p[(k + 1) % p.size()], &d = p[(k + 2) % p.size()];
-            const double turn = (b.x - a.x) * (d.y - b.y) - (b.y - a.y) * (d.x - b.x);
-            EXPECT_GE(turn, -1e-9 * scale * scale) << label << ", cell " << i << " vertex " << k;
-        }
-    }
-}
-
-// The cells of distinct finite sites tile the box, and each site inside
-// the box lies in its own cell.
-void expectTiling(const GraphCase &c, const std::string &label) {
-    const std::vector<Polygon> cells = runCells(c);
-    double sum = 0;
-    for (size_t i = 0; i < cells.size(); ++i) {
-        sum += signedArea(cells[i]);
-        const double x = c.xs[i], y = c.ys[i];
-        const bool inBox = x > std::min(c.box[0], c.box[1]) && x < std::max(c.box[0], c.box[1]) &&
-                           y > std::min(c.box[2], c.box[3]) && y < std::max(c.box[2], c.box[3]);
-        if (inBox && !bruteForceCell(c, i).empty()) {
-            EXPECT_TRUE(containsPoint(cells[i], x, y, 1e-9 * boxScale(c)))
-                << label << ", site " << i;
-        }
-    }
-    EXPECT_NEAR(sum, boxArea(c), 1e-9 * boxArea(c)) << label;
-}
-
 TEST(GraphCells, RandomCellsMatchBruteForce) {
     const std::vector<std::vector<float>> boxes = {
         {-120, 120, -120, 120}, {-30, 70, -80, 10}, {100, -100, 50, -50}};
@@ -289,20 +245,6 @@ TEST(GraphCells, InvalidArgumentsWriteNothing) {
     EXPECT_EQ(offsets[0], -5);
     EXPECT_EQ(voronoi_cells(0, -5, 5, -5, 5, 0, nullptr, nullptr, offsets, nullptr, nullptr, 0), 0);
     EXPECT_EQ(offsets[0], 0);
-}
-
-std::vector<std::vector<int32_t>> runNeighbours(const GraphCase &c) {
-    const auto n = int32_t(c.xs.size());
-    const auto capacity = int32_t(VORONOI_GRAPH_MAX_NEIGHBOURS(n));
-    std::vector<int32_t> offsets(size_t(n) + 1), list(size_t(capacity) + 1, -9);
-    const int32_t total = voronoi_neighbours(n, c.minDistance, c.xs.data(), c.ys.data(),
-                                             offsets.data(), list.data(), capacity);
-    EXPECT_GE(total, 0);
-    EXPECT_EQ(list[size_t(capacity)], -9);
-    std::vector<std::vector<int32_t>> rows(static_cast<size_t>(n));
-    for (int32_t i = 0; total >= 0 && i < n; ++i)
-        rows[size_t(i)].assign(list.begin() + offsets[size_t(i)], list.begin() + offsets[size_t(i) + 1]);
-    return rows;
 }
 
 TEST(GraphNeighbours, SortedUniqueSymmetricAndBoundingTheCells) {

@@ -131,6 +131,73 @@ TEST(GraphEdges, ThreeSitesInTheirOutputOrder) {
               (std::vector<int32_t>{1, 0, 0}));
 }
 
+// Inputs on which the sweep's own naming broke the documented order: its
+// circle events order two sites by y alone, so subnormal sites of equal y
+// came out either way round; and with a NaN site the sort is no order, so
+// pairs came out upper site first and later copies of a repeated site
+// entered the sweep and were named.
+Input subnormalRows(std::mt19937 &rng) {
+    Input in{{}, {}, {-1, 1, -1, 1}, 0};
+    const int32_t n = 3 + int32_t(rng() % 30u);
+    for (int32_t i = 0; i < n; ++i) {
+        const uint32_t xBits = rng() % 0x600000u, yBits = rng() % 4u * 0x100000u;
+        float x, y;
+        std::memcpy(&x, &xBits, sizeof x);
+        std::memcpy(&y, &yBits, sizeof y);
+        in.xs.push_back(rng() % 2u == 0 ? x : -x);
+        in.ys.push_back(y);
+    }
+    return in;
+}
+
+Input rowsWithNanAndRepeats(std::mt19937 &rng) {
+    Input in{{}, {}, {-1000, 1000, -1000, 1000}, 0};
+    const int32_t n = 3 + int32_t(rng() % 30u);
+    for (int32_t i = 0; i < n; ++i) {
+        const bool origin = rng() % 4u == 0;
+        in.xs.push_back(origin ? 0.0f : float(int32_t(rng() % 2001u) - 1000) * 0.7752f);
+        in.ys.push_back(origin ? 0.0f : float(int32_t(rng() % 9u) - 4) * 193.8f);
+    }
+    in.xs[rng() % uint32_t(n)] = std::numeric_limits<float>::quiet_NaN();
+    return in;
+}
+
+TEST(GraphEdges, LowerFirstAndFirstCopiesOnSubnormalAndNanInput) {
+    struct Family {
+        const char *name;
+        Input (*make)(std::mt19937 &);
+    };
+    for (const Family &family : {Family{"subnormal rows", subnormalRows},
+                                 Family{"rows with a NaN and repeats", rowsWithNanAndRepeats}}) {
+        for (uint32_t seed = 1; seed <= 400; ++seed) {
+            std::mt19937 rng(seed);
+            const Input in = family.make(rng);
+            const Result plain = runEdges(in, false);
+            const Result r = runEdges(in, true);
+            ASSERT_EQ(plain.count, r.count) << family.name << ", seed " << seed;
+            ASSERT_TRUE(sameBits(plain.x1, r.x1) && sameBits(plain.y1, r.y1) &&
+                        sameBits(plain.x2, r.x2) && sameBits(plain.y2, r.y2))
+                << family.name << ", seed " << seed;
+            for (int32_t j = 0; j < r.count; ++j) {
+                const int32_t a = r.site1[size_t(j)], b = r.site2[size_t(j)];
+                if (a < 0 || b < 0) continue;
+                const float ax = in.xs[size_t(a)], ay = in.ys[size_t(a)];
+                const float bx = in.xs[size_t(b)], by = in.ys[size_t(b)];
+                for (const int32_t site : {a, b})
+                    for (int32_t k = 0; k < site; ++k)
+                        EXPECT_FALSE(in.xs[size_t(k)] == in.xs[size_t(site)] &&
+                                     in.ys[size_t(k)] == in.ys[size_t(site)])
+                            << family.name << ", seed " << seed << ": site " << site
+                            << " repeats site " << k;
+                if (std::isnan(ax + ay + bx + by)) continue;
+                EXPECT_TRUE(ay < by || (ay == by && ax <= bx))
+                    << family.name << ", seed " << seed << ", segment " << j << ": (" << ax
+                    << ", " << ay << ") named before (" << bx << ", " << by << ")";
+            }
+        }
+    }
+}
+
 TEST(GraphEdges, FewerThanTwoSitesWriteNothing) {
     for (int32_t n : {-5, 0, 1}) {
         const float x = 1, y = 2;

@@ -1,5 +1,8 @@
 // The cell of one site: the clip box intersected with the half-planes of
-// the site's neighbours, as a convex polygon in double precision.
+// the site's neighbours, as a convex polygon in double precision. Each
+// half-plane's line is computed from its two sites alone, in coordinates
+// centred on the box, so the two cells on either side of it see the same
+// line, to the bit.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +17,8 @@ struct CellBox {
     double maxX;
     double minY;
     double maxY;
+    double centreX;
+    double centreY;
 };
 
 // The box of the border arguments, in either order. False when the box is
@@ -23,15 +28,17 @@ bool makeCellBox(float x1, float x2, float y1, float y2, CellBox &box);
 // Working arrays for cells of up to maxDegree neighbours, allocated once
 // per call.
 struct CellWork {
-    GraphArray<double> lineX;  // half-plane normals and offsets, local
+    GraphArray<double> lineX;  // half-plane normals
     GraphArray<double> lineY;
-    GraphArray<double> lineH;
+    GraphArray<double> lineH;  // offsets from the site
+    GraphArray<double> lineC;  // offsets from the box's centre
     GraphArray<double> dualX;  // the half-planes as dual points
     GraphArray<double> dualY;
     GraphArray<int32_t> order;  // dual points sorted, then the hull
     GraphArray<int32_t> hull;
     GraphArray<double> polygonX[2];  // the polygon between clipping steps
     GraphArray<double> polygonY[2];
+    GraphArray<int32_t> polygonLine[2];  // the line of each vertex's next edge
     int32_t lineCapacity = 0;
     int32_t polygonCapacity = 0;
 };

@@ -8,6 +8,7 @@
 
 #include "cell_builder.h"
 #include "diagram_generator.h"
+#include "edge_sites.h"
 #include "neighbour_table.h"
 #include "voronoi_graph.h"
 
@@ -40,18 +41,43 @@ bool finiteSite(const GraphInput &in, int32_t i) {
     return std::isfinite(in.siteX[i]) && std::isfinite(in.siteY[i]);
 }
 
+// The power of two that the finite sites are multiplied by before their
+// sweep, so that its float arithmetic does not overflow: a bisector's
+// constant term grows as 8 x^2, past FLT_MAX once |x| passes about 2^62.
+// Sites this large are scaled down to just below 2^60, no further, since
+// every halving takes the smallest coordinates and spacings nearer to
+// float underflow. Subnormal-sized input (below 2^-32) is scaled up to just
+// below 2^31, where the terms made of its spacings are normal floats again
+// and the sweep's search tree may take over. Scaling by 2^k is exact unless
+// a value becomes subnormal, and the sweep's decisions for the scaled sites
+// are those for the sites themselves wherever its own arithmetic neither
+// overflows nor underflows; other input is not scaled (0).
+int32_t sweepScale(const GraphInput &in) {
+    float largest = 0;
+    for (int32_t i = 0; i < in.numSites; ++i)
+        if (finiteSite(in, i))
+            largest = std::max({largest, std::fabs(in.siteX[i]), std::fabs(in.siteY[i])});
+    constexpr float LOW = 0x1p-32f, HIGH = 0x1p61f;
+    if (largest == 0 || (largest >= LOW && largest <= HIGH)) return 0;
+    int exponent = 0;  // largest in [2^(exponent - 1), 2^exponent)
+    std::frexp(largest, &exponent);
+    return (largest > HIGH ? 60 : 31) - exponent;
+}
+
+float scaled(float v, int32_t k) { return k == 0 ? v : std::ldexp(v, k); }
+
 // The topology of the input's finite sites. A NaN or infinite site would
 // enter the sweep with bisectors of NaN lines that disturb the neighbours
 // of the sites around it, so the cells' and neighbours' sweep runs without
-// such sites (the edges keep voronoi's sweep of every site). Leaves the
-// site pairs of every bisector in input indices, and firstCopy[i] the input
-// index of the copy of site i that entered the sweep (-1 for a site left
-// out).
+// such sites (the edges keep voronoi's sweep of every site), on the sites
+// scaled by sweepScale. Leaves the site pairs of every bisector in input
+// indices, and firstCopy[i] the input index of the copy of site i that
+// entered the sweep (-1 for a site left out).
 struct Topology {
     DiagramGenerator generator;
-    GraphArray<float> finiteX;
-    GraphArray<float> finiteY;
-    GraphArray<int32_t> inputIndex;  // of each finite site
+    GraphArray<float> sweptX;
+    GraphArray<float> sweptY;
+    GraphArray<int32_t> inputIndex;  // of each swept site, when some are left out
     GraphArray<int32_t> firstCopy;
     int32_t *pairs = nullptr;
     int32_t pairCount = 0;
@@ -61,23 +87,32 @@ bool sweepTopology(const GraphInput &in, GraphMemory &memory, Topology &t) {
     const int32_t n = in.numSites;
     int32_t finite = 0;
     for (int32_t i = 0; i < n; ++i) finite += finiteSite(in, i) ? 1 : 0;
+    const int32_t k = sweepScale(in);
     GraphInput swept = in;
-    if (finite < n) {
-        if (!t.finiteX.allocate(memory, std::size_t(finite)) ||
-            !t.finiteY.allocate(memory, std::size_t(finite)) ||
-            !t.inputIndex.allocate(memory, std::size_t(finite)))
+    if (finite < n || k != 0) {
+        if (!t.sweptX.allocate(memory, std::size_t(finite)) ||
+            !t.sweptY.allocate(memory, std::size_t(finite)) ||
+            (finite < n && !t.inputIndex.allocate(memory, std::size_t(finite))))
             return false;
-        int32_t k = 0;
+        int32_t m = 0;
         for (int32_t i = 0; i < n; ++i) {
             if (!finiteSite(in, i)) continue;
-            t.finiteX.data[k] = in.siteX[i];
-            t.finiteY.data[k] = in.siteY[i];
-            t.inputIndex.data[k] = i;
-            ++k;
+            t.sweptX.data[m] = scaled(in.siteX[i], k);
+            t.sweptY.data[m] = scaled(in.siteY[i], k);
+            if (finite < n) t.inputIndex.data[m] = i;
+            ++m;
         }
         swept.numSites = finite;
-        swept.siteX = t.finiteX.data;
-        swept.siteY = t.finiteY.data;
+        swept.siteX = t.sweptX.data;
+        swept.siteY = t.sweptY.data;
+        // Only the emitted segments, which these functions do not read,
+        // depend on the box and the minimum distance; they are scaled with
+        // the sites all the same (an overflow to infinity is harmless).
+        swept.borderX1 = scaled(in.borderX1, k);
+        swept.borderX2 = scaled(in.borderX2, k);
+        swept.borderY1 = scaled(in.borderY1, k);
+        swept.borderY2 = scaled(in.borderY2, k);
+        swept.minDistance = scaled(in.minDistance, k);
     }
     // The generator numbers its allocations from 1 again; the seam's
     // number is shifted past the ones made so far.
@@ -93,11 +128,11 @@ bool sweepTopology(const GraphInput &in, GraphMemory &memory, Topology &t) {
     std::fill(t.firstCopy.data, t.firstCopy.data + n, -1);
     if (finite < n) {
         const int32_t *index = t.inputIndex.data;
-        for (int32_t k = 0; k < 2 * t.pairCount; ++k)
-            pairs[k] = pairs[k] >= 0 && pairs[k] < finite ? index[pairs[k]] : -1;
-        for (int32_t k = 0; k < finite; ++k) {
-            const int32_t first = t.generator.firstCopy[k];
-            t.firstCopy.data[index[k]] = first >= 0 && first < finite ? index[first] : -1;
+        for (int32_t m = 0; m < 2 * t.pairCount; ++m)
+            pairs[m] = pairs[m] >= 0 && pairs[m] < finite ? index[pairs[m]] : -1;
+        for (int32_t m = 0; m < finite; ++m) {
+            const int32_t first = t.generator.firstCopy[m];
+            t.firstCopy.data[index[m]] = first >= 0 && first < finite ? index[first] : -1;
         }
     } else {
         std::copy(t.generator.firstCopy, t.generator.firstCopy + n, t.firstCopy.data);
@@ -126,23 +161,42 @@ int32_t sweepNeighbours(const GraphInput &in, GraphMemory &memory, Topology &top
 
 int32_t computeEdges(const GraphInput &in, const EdgeOutput &out, AllocationSeam *seam) {
     DiagramGenerator generator;
-    const bool swept = runSweep(generator, in, seam != nullptr ? seam->failingAllocation : 0);
-    report(seam, generator.allocationCount);
-    if (!swept) return VORONOI_GRAPH_ERROR_OUT_OF_MEMORY;
+    GraphMemory memory;
+    memory.failingAllocation = seam != nullptr ? seam->failingAllocation : 0;
+    const bool swept = runSweep(generator, in, memory.failingAllocation);
+    memory.allocationCount = generator.allocationCount;
+    // A count below 2 has no segments to name, and a negative one no sites.
+    const SiteArrays sites{std::max(in.numSites, 0), in.siteX, in.siteY};
+    GraphArray<int32_t> firstCopy;
+    const bool named = !swept || in.numSites < 2 || findFirstCopies(sites, memory, firstCopy);
+    report(seam, memory.allocationCount);
+    if (!swept || !named) return VORONOI_GRAPH_ERROR_OUT_OF_MEMORY;
     const int32_t recorded = generator.segmentSiteCount;
     const int32_t *pairs = generator.segmentSites;
+    auto nameOf = [&](int32_t site) {
+        return site >= 0 && firstCopy.data != nullptr ? firstCopy.data[site] : site;
+    };
     generator.resetSegmentIterator();
     int32_t k = 0;
     float x1, y1, x2, y2;
+    constexpr int32_t AHEAD = 16;  // segments between a prefetch and its use
     while (generator.nextSegment(x1, y1, x2, y2)) {
+        const int32_t ahead = recorded - 1 - k - AHEAD;
+        if (ahead >= 0) {
+            for (const int32_t site : {pairs[2 * ahead], pairs[2 * ahead + 1]})
+                if (site >= 0) prefetchSite(sites, site);
+        }
         out.x1[k] = x1;
         out.y1[k] = y1;
         out.x2[k] = x2;
         out.y2[k] = y2;
         // The record is in emission order, the output newest first.
         const int32_t emitted = recorded - 1 - k;
-        out.site1[k] = emitted >= 0 ? pairs[2 * emitted] : -1;
-        out.site2[k] = emitted >= 0 ? pairs[2 * emitted + 1] : -1;
+        int32_t a = emitted >= 0 ? nameOf(pairs[2 * emitted]) : -1;
+        int32_t b = emitted >= 0 ? nameOf(pairs[2 * emitted + 1]) : -1;
+        orderLowerFirst(sites, a, b);
+        out.site1[k] = a;
+        out.site2[k] = b;
         ++k;
     }
     return k;

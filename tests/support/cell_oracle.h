@@ -42,4 +42,18 @@ std::string comparePolygons(const Polygon &got, const Polygon &want, double tole
 // test when the result is negative or the arrays disagree with it.
 std::vector<Polygon> runCells(const GraphCase &c);
 
+double boxArea(const GraphCase &c);
+double boxScale(const GraphCase &c);  // the longer side
+
+// Checks, as failures of the calling test: every cell equals its
+// brute-force cell and is counter-clockwise and convex
+// (expectBruteForceCells); the cells of the distinct finite sites tile the
+// box and each site inside the box lies in its own cell (expectTiling).
+// Tolerances are relative to the box.
+void expectBruteForceCells(const GraphCase &c, const std::string &label);
+void expectTiling(const GraphCase &c, const std::string &label);
+
+// voronoi_neighbours with the documented maximum capacity, as rows.
+std::vector<std::vector<int32_t>> runNeighbours(const GraphCase &c);
+
 }  // namespace vor_test
