@@ -1,9 +1,8 @@
 // Growth of voronoi's time on inputs that defeat the beach-line hash: all
 // sites on one x (the hash has no x range, so every search would start at
 // the left end of the line), or all but two crowded into one strip of the
-// hash. Walks that long overdraw the beach line's walk budget, and its
-// search tree takes the searches over, so each case should grow about as
-// uniform sites do; the table shows whether it does. Prints one row per
+// hash. Every search walks, so these cases grow about quadratically; the
+// table shows how they grow. Prints one row per
 // (case, n):
 //   case n seconds ns_per_site
 #include <algorithm>

@@ -5,11 +5,7 @@
 // Where the input names an allocation to fail, a generator run on the same
 // input with that allocation failing must end with no segment, or, if the
 // run makes fewer allocations, give the same segments. Every result must
-// also be the frozen reference engine's, bit for bit, unless the run had to
-// build the beach line's search tree: where rounding makes the right-of test
-// change its answer more than once along the stretch that a long walk
-// skips, the tree may find another half-edge than the walk (see
-// beach_line.cpp), and then only the contract is checked.
+// also be the frozen reference engine's, bit for bit.
 // Memory errors, leaks and undefined behaviour are the sanitizers' to find.
 #include <cstdint>
 #include <cstdio>

@@ -95,12 +95,10 @@ TEST(Differential, EveryFamilyGivesTheReferenceBits) {
     }
 }
 
-// The sizes at which an earlier budget for the beach line's walks, or an
-// earlier bound on moderate coordinates, let its search tree in for circles,
-// parabolas and exponential x, and the tree's answers departed from the
-// walk's; and the sizes at which lines jittered by ulps, and a long line
-// followed by crowding, reach a search that skips. Only in optimised
-// builds: the reference engine needs up to seconds for each of these.
+// The sizes at which a search tree that took over long walks gave other
+// bits than the walk: circles, parabolas and exponential x from 2*10^4 on,
+// lines jittered by ulps and a long line followed by crowding. Only in
+// optimised builds: the reference engine needs up to seconds for each.
 TEST(Differential, LargeStructuredInputsGiveTheReferenceBits) {
 #ifdef NDEBUG
     const struct {

@@ -47,11 +47,11 @@ bool finiteSite(const GraphInput &in, int32_t i) {
 // Sites this large are scaled down to just below 2^60, no further, since
 // every halving takes the smallest coordinates and spacings nearer to
 // float underflow. Subnormal-sized input (below 2^-32) is scaled up to just
-// below 2^31, where the terms made of its spacings are normal floats again
-// and the sweep's search tree may take over. Scaling by 2^k is exact unless
-// a value becomes subnormal, and the sweep's decisions for the scaled sites
-// are those for the sites themselves wherever its own arithmetic neither
-// overflows nor underflows; other input is not scaled (0).
+// below 2^31, where the terms made of its spacings are normal floats again.
+// Scaling by 2^k is exact unless a value becomes subnormal, and the sweep's
+// decisions for the scaled sites are those for the sites themselves
+// wherever its own arithmetic neither overflows nor underflows; other input
+// is not scaled (0).
 int32_t sweepScale(const GraphInput &in) {
     float largest = 0;
     for (int32_t i = 0; i < in.numSites; ++i)
