@@ -27,6 +27,16 @@ void expectError(const BadText &c, const ReadOptions &options = {}) {
         << c.text << " gave: " << error.message;
 }
 
+// The good inputs of the tables below all hold the sites (1, 2) and (3, 4).
+void expectSitesOneTwoThreeFour(const std::string &text, const ReadOptions &options = {}) {
+    std::istringstream in(text);
+    Sites sites;
+    const ReadError error = readSites(in, sites, options);
+    EXPECT_EQ(error.line, 0u) << text << " gave: " << error.message;
+    EXPECT_EQ(sites.x, (std::vector<float>{1, 3})) << text;
+    EXPECT_EQ(sites.y, (std::vector<float>{2, 4})) << text;
+}
+
 TEST(SiteReader, ReadsBothSeparatorsCommentsAndBlankLines) {
     std::istringstream in(
         "# header comment\n"
@@ -58,14 +68,7 @@ TEST(SiteReader, SkipsAByteOrderMarkAndOneHeaderOfColumnNames) {
         bom + "x,y\n1,2\n3,4\n",
         bom + "# note\nx,y\n1,2\n3,4\n",
     };
-    for (const std::string &text : goods) {
-        std::istringstream in(text);
-        Sites sites;
-        const ReadError error = readSites(in, sites);
-        EXPECT_EQ(error.line, 0u) << text << " gave: " << error.message;
-        EXPECT_EQ(sites.x, (std::vector<float>{1, 3})) << text;
-        EXPECT_EQ(sites.y, (std::vector<float>{2, 4})) << text;
-    }
+    for (const std::string &text : goods) expectSitesOneTwoThreeFour(text);
     std::istringstream onlyHeader("x,y\n");
     Sites none;
     EXPECT_EQ(readSites(onlyHeader, none).line, 0u);
@@ -106,14 +109,7 @@ TEST(SiteReader, TakesTheColumnsNamedXAndYFromAHeader) {
         "x,y,height\n1,2,5'6\"\n3,4,\"6'1\"\"\"\n",                  // quotes inside a field
         "\xE5\x90\x8D,x,y\n\xC3\xA4,1,2\n\xC3\xB6,3,4\n",           // UTF-8 names
     };
-    for (const std::string &text : goods) {
-        std::istringstream in(text);
-        Sites sites;
-        const ReadError error = readSites(in, sites);
-        EXPECT_EQ(error.line, 0u) << text << " gave: " << error.message;
-        EXPECT_EQ(sites.x, (std::vector<float>{1, 3})) << text;
-        EXPECT_EQ(sites.y, (std::vector<float>{2, 4})) << text;
-    }
+    for (const std::string &text : goods) expectSitesOneTwoThreeFour(text);
 }
 
 TEST(SiteReader, ColumnsChosenByName) {
@@ -123,14 +119,7 @@ TEST(SiteReader, ColumnsChosenByName) {
         // The first line is the header, even where a name looks like a number.
         {"id,2020,x\n0,2,1\n1,4,3\n", {"x", "2020"}},
     };
-    for (const auto &[text, options] : goods) {
-        std::istringstream in(text);
-        Sites sites;
-        const ReadError error = readSites(in, sites, options);
-        EXPECT_EQ(error.line, 0u) << text << " gave: " << error.message;
-        EXPECT_EQ(sites.x, (std::vector<float>{1, 3})) << text;
-        EXPECT_EQ(sites.y, (std::vector<float>{2, 4})) << text;
-    }
+    for (const auto &[text, options] : goods) expectSitesOneTwoThreeFour(text, options);
     expectError({"x,y\n1,2\n", 1, 1, "no column named 'lon' (its columns: 'x', 'y'); --columns names"},
                 {"lon", "lat"});
     expectError({"1,2\n3,4\n", 1, 1, "no column named 'x' (its columns: '1', '2')"}, {"x", "y"});
