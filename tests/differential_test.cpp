@@ -155,4 +155,66 @@ TEST(Differential, NonFiniteCoordinatesGiveTheReferenceBits) {
     }
 }
 
+// A NaN y makes the running minimum NaN, and the next finite y replaces
+// it, so NaN sites can leave the sites' y bounds reversed (yMin > yMax).
+// The event buckets then fall as y rises, and their order is not the
+// heap's: a heap used until the first NaN priority gave other segments.
+// The first two are the fuzzer's findings.
+TEST(Differential, NanSitesThatReverseTheBoundsGiveTheReferenceBits) {
+    const auto bits = [](uint32_t b) {
+        float f;
+        std::memcpy(&f, &b, sizeof f);
+        return f;
+    };
+    const struct {
+        float box[4];
+        std::vector<uint32_t> x, y;
+    } found[] = {
+        {{0x1.d008p+73f, 0x1p-149f, -0x1.e8p+3f, -1.0f},
+         {0xc0c00000, 0xc0800000, 0xc0c00000, 0xc0c00000, 0xc0c00000, 0xc0400000, 0xc0200000,
+          0xc0000000, 0xbfc00000, 0x00000000, 0xc0200000, 0x00000000, 0xc0c00000, 0x40800000,
+          0x40900000, 0x40a00000, 0x7f800000, 0x00000000, 0x7fc00000},
+         {0x00000000, 0xc0600000, 0x00000000, 0x00000000, 0x00000000, 0xbf800000, 0xbf800000,
+          0xbf800000, 0xbf800000, 0x00000000, 0xbf800000, 0x00000000, 0x00000000, 0xbf800000,
+          0xbf800000, 0xc0d00000, 0xffc00000, 0x7fc00000, 0x40000000}},
+        {{-10.0f, 10.0f, -10.0f, -10.0f},
+         {0xc0a00000, 0xc0900000, 0xc0800000, 0x00000000, 0xc0a00000, 0xc0a00000, 0x00000000,
+          0xc0a00000, 0xc0a00000, 0xc1700000, 0x7fc00000, 0x7fc00000, 0x7fc00000, 0x7fc00000,
+          0x7fc00000, 0x7fc00000, 0x7fc00000, 0x7fc00000, 0x7fc00000, 0x7fc00000, 0x7fc00000,
+          0xc3ab219b},
+         {0xbf800000, 0xbf800000, 0xbf800000, 0x00000000, 0xbf800000, 0xbf800000, 0xc1800000,
+          0xbf800000, 0xbf800000, 0xbf800000, 0x7fc00000, 0x7fc00000, 0x7fc00000, 0x7fc00000,
+          0x7fc00000, 0x7fc00000, 0x7fc00000, 0x7fc00000, 0x7fc00000, 0x7fc00000, 0x7fc00000,
+          0x01f500d8}},
+    };
+    for (const auto &f : found) {
+        bench::SiteSet s;
+        for (size_t i = 0; i < f.x.size(); ++i) {
+            s.x.push_back(bits(f.x[i]));
+            s.y.push_back(bits(f.y[i]));
+        }
+        expectSame(s, {f.box[0], f.box[1], f.box[2], f.box[3]}, 0, "fuzzer finding", 0);
+    }
+    // Rows of integer sites with repeats, then a block of NaN sites and one
+    // finite site last, whose y ends as the minimum.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    bench::Random rng(77);
+    for (int round = 0; round < 3000; ++round) {
+        const size_t n = 5 + rng.next() % 30;
+        const size_t nans = 1 + rng.next() % (n - 3);
+        bench::SiteSet s;
+        for (size_t i = 0; i < n; ++i) {
+            const float y = float(int(rng.next() % 5) - 3);
+            s.x.push_back(float(int(rng.next() % 11) - 5));
+            s.y.push_back(y);
+        }
+        for (size_t i = n - 1 - nans; i < n - 1; ++i) {
+            s.x[i] = round % 3 == 2 ? float(rng.next() % 3) : nan;
+            s.y[i] = nan;
+        }
+        s.y[n - 1] = round % 3 == 0 ? 0.5f : 10.0f;
+        expectSame(s, {-12, 12, -12, 60}, 0, "rows, then NaN sites", uint64_t(round));
+    }
+}
+
 }  // namespace

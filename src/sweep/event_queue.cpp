@@ -5,8 +5,9 @@
 // half-edge knowing its entry's position: insertion, cancellation and
 // extraction cost O(log q) for q queued events, whatever the events'
 // distribution. Without NaNs that order is a strict total order, and it is
-// exactly the order the bucket lists below keep, so both give the same
-// events in the same order.
+// exactly the order the bucket lists below keep wherever their bucket index
+// rises with y (see queueInit), so both give the same events in the same
+// order.
 //
 // A NaN priority or vertex x compares equal to everything under the
 // library's NaN rule, and then where an event stops depends on the lists
@@ -52,7 +53,14 @@ bool DiagramGenerator::queueInit() {
     queueHeapCapacity = 4 * sqrtSiteCount;
     queueHeap = static_cast<QueueEntry *>(
         trackedAlloc(static_cast<std::size_t>(queueHeapCapacity) * sizeof(QueueEntry)));
-    return queueHeap != nullptr;
+    if (queueHeap == nullptr) return false;
+    // The lists keep the heap's order only where the bucket index rises
+    // with y. It does for deltaY > 0 and +0 (by cases: below yMin, at it,
+    // above it) and is constant for NaN bounds. NaN sites can leave yMin
+    // above yMax: then deltaY is negative (or -0), the index falls as y
+    // rises, and the lists' order is their own from the start.
+    if (!std::isnan(deltaY) && std::signbit(deltaY)) return queueUseBuckets();
+    return true;
 }
 
 bool DiagramGenerator::heapGrow() {
