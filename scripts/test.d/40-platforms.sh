@@ -11,7 +11,7 @@ packages() {
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
     note "adding the i386 architecture for Wine"
     $sudo dpkg --add-architecture i386
-    $sudo apt-get update -qq
+    $sudo apt-get update -qq -o DPkg::Lock::Timeout=600
   fi
   scripts/ensure-packages g++-mingw-w64-i686 g++-aarch64-linux-gnu qemu-user wine wine32:i386
 }
