@@ -19,7 +19,7 @@ fuzz() {
   grep -E '^#[0-9]+' "$run_dir/fuzz.log" | tail -1 || true
   if [ "$rc" -ne 0 ] || ls "$run_dir/artifacts/"* >/dev/null 2>&1; then
     grep -v '^#' "$run_dir/fuzz.log" | tail -80
-    echo "$fuzzer finding (exit $rc); reproducer in $run_dir/artifacts/" >&2
+    note "$fuzzer finding (exit $rc); reproducer in $PWD/$run_dir/artifacts/"
     return 1
   fi
 }
