@@ -60,7 +60,9 @@ extern "C" {
  * count, order and bits of the segments, the same capacity rule (each output
  * array has room for max(0, 4 * numSites - 5) entries). Segment j lies on
  * the bisector of sites outSite1[j] and outSite2[j] (indices into siteX and
- * siteY), the lower site (smaller y, then smaller x) first. A repeated site
+ * siteY). outSite1[j] is the site with the smaller y (of two with equal y,
+ * the smaller x): the order of positions, not of indices, so outSite1[j]
+ * is the larger index about as often as the smaller. A repeated site
  * is named by its first copy in the input. An index is -1 only where the
  * sweep's arithmetic on NaN input leaves a segment without an input site.
  *
@@ -134,6 +136,13 @@ VORONOI_EXPORT int32_t VORONOI_CALL voronoi_cells(int32_t numSites,
  * neighbours are neighbours[neighbourOffsets[i] .. neighbourOffsets[i+1]-1],
  * in increasing order, each once; j is a neighbour of i exactly when i is
  * one of j. neighbourOffsets has numSites + 1 entries.
+ *
+ * Where four or more sites lie on one circle (as in a grid), the sweep
+ * pairs some of them across the circle although their common edge has zero
+ * length: such pairs are neighbours here, with a zero-length segment in
+ * voronoi_edges. To keep only pairs with an edge of non-zero length, take
+ * the site pairs of voronoi_edges' segments whose ends differ, with a box
+ * that holds the diagram's vertices.
  *
  * Returns N, the total number of entries, under the same capacity rule as
  * voronoi_cells: neighbours is written only when N <= capacity,

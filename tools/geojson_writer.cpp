@@ -1,15 +1,8 @@
 #include "geojson_writer.h"
 
-#include <charconv>
-#include <string>
+#include "number_text.h"
 
 namespace vcli {
-
-std::string formatDouble(double v) {
-    char buffer[40];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, result.ptr);
-}
 
 void writeGeoJson(std::ostream &out, const Cells &cells) {
     out << "{\"type\":\"FeatureCollection\",\"features\":[";
@@ -24,8 +17,8 @@ void writeGeoJson(std::ostream &out, const Cells &cells) {
         first = false;
         for (std::size_t v = begin; v <= end; ++v) {
             const std::size_t at = v == end ? begin : v;  // the ring closes on its start
-            out << (v == begin ? "" : ",") << '[' << formatDouble(cells.x[at]) << ','
-                << formatDouble(cells.y[at]) << ']';
+            out << (v == begin ? "" : ",") << '[' << formatCoordinate(cells.x[at]) << ','
+                << formatCoordinate(cells.y[at]) << ']';
         }
         out << "]]}}";
     }

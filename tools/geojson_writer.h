@@ -10,10 +10,8 @@ namespace vcli {
 // A FeatureCollection with one Polygon Feature per non-empty cell, its
 // "site" property the site's index; each ring counter-clockwise and closed
 // (the first position repeated at the end). Sites without a cell have no
-// feature.
+// feature. Coordinates that are 32-bit floats (the box's sides) are
+// written as floats, "0.35"; the others as the shortest text of the double.
 void writeGeoJson(std::ostream &out, const Cells &cells);
-
-// The shortest decimal text that reads back as the same double.
-std::string formatDouble(double v);
 
 }  // namespace vcli

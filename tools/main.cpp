@@ -56,11 +56,14 @@ vcli::Sites loadSites(const vcli::Options &o) {
                   << vcli::endOfInputKeys() << " (or give a FILE, see --help)\n";
     }
     std::istream &in = fromStdin ? std::cin : file;
-    const vcli::ReadError error = vcli::readSites(in, sites);
+    const vcli::ReadError error = vcli::readSites(in, sites, {o.xColumn, o.yColumn});
     if (error.line != 0) {
         throw Failure{EXIT_BAD_INPUT, name + ": line " + std::to_string(error.line) + ", column " +
                                           std::to_string(error.column) + ": " + error.message};
     }
+    // An empty diagram of an empty file looks like success: most often the
+    // file is not the one meant, or an earlier step wrote nothing.
+    if (sites.x.empty()) throw Failure{EXIT_BAD_INPUT, name + ": no sites read"};
     return sites;
 }
 
@@ -113,9 +116,13 @@ int run(const vcli::Options &o) {
         edges.segments = vcli::runDiagram(sites, box, o.minDistance);
     const auto stop = std::chrono::steady_clock::now();
     std::vector<vcli::Segment> &segments = edges.segments;
-    if (o.dedupe) {
+    const std::size_t fromLibrary = segments.size();
+    // A person reading the CSV or the picture wants each edge once.
+    if (!o.raw) {
         const std::vector<std::size_t> kept = vcli::dedupeIndices(segments);
         vcli::Edges unique;
+        unique.segments.reserve(kept.size());
+        if (o.withSites) unique.sites.reserve(kept.size());
         for (std::size_t j : kept) {
             unique.segments.push_back(segments[j]);
             if (o.withSites) unique.sites.push_back(edges.sites[j]);
@@ -140,8 +147,12 @@ int run(const vcli::Options &o) {
     }
     if (o.stats) {
         const double ms = std::chrono::duration<double, std::milli>(stop - start).count();
-        std::fprintf(stderr, "voronoi-cli: %zu sites, %zu segments, %.3f ms\n", sites.x.size(),
-                     segments.size(), ms);
+        std::string dropped;
+        if (segments.size() != fromLibrary)
+            dropped = " (the library's " + std::to_string(fromLibrary) + " less " +
+                      std::to_string(fromLibrary - segments.size()) + " repeated or zero-length)";
+        std::fprintf(stderr, "voronoi-cli: %zu sites, %zu segments%s, %.3f ms\n", sites.x.size(),
+                     segments.size(), dropped.c_str(), ms);
     }
     return 0;
 }

@@ -30,6 +30,7 @@ FloatParse parseFloat(std::string_view text) {
     FloatParse result;
     if (text.empty()) {
         result.error = "expected a number";
+        result.problem = FloatProblem::NotANumber;
         return result;
     }
     std::string_view digits = text;
@@ -40,10 +41,12 @@ FloatParse parseFloat(std::string_view text) {
     }
     if (digits.empty() || digits.front() == '+' || digits.front() == '-') {
         result.error = quoted(text) + " is not a number";
+        result.problem = FloatProblem::NotANumber;
         return result;
     }
     if (isSpelledNonFinite(digits)) {
         result.error = quoted(text) + " is not a finite number";
+        result.problem = FloatProblem::NotFinite;
         return result;
     }
     float value = 0;
@@ -51,10 +54,12 @@ FloatParse parseFloat(std::string_view text) {
     const auto [ptr, ec] = std::from_chars(digits.data(), end, value);
     if (ec == std::errc::result_out_of_range && ptr == end) {
         result.error = quoted(text) + " is out of the range of a 32-bit float";
+        result.problem = FloatProblem::OutOfRange;
         return result;
     }
     if (ec != std::errc() || ptr != end || !std::isfinite(value)) {
         result.error = quoted(text) + " is not a number";
+        result.problem = FloatProblem::NotANumber;
         return result;
     }
     result.value = negative ? -value : value;

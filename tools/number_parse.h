@@ -8,9 +8,12 @@
 
 namespace vcli {
 
+enum class FloatProblem { None, NotANumber, NotFinite, OutOfRange };
+
 struct FloatParse {
     float value = 0;
     std::string error;  // empty when value holds a finite 32-bit float
+    FloatProblem problem = FloatProblem::None;
 };
 
 // The whole of text must be one decimal floating-point

@@ -1,26 +1,39 @@
 #include "options.h"
 
+#include <cctype>
+
 #include "number_parse.h"
+#include "number_text.h"
 
 namespace vcli {
 
 const char *usageText() {
     return "usage: voronoi-cli [options] [FILE]\n"
            "Computes the Voronoi edges of the sites in FILE (or standard input, or\n"
-           "'-'), one 'x y' or 'x,y' pair a line, '#' comments allowed, a first\n"
-           "line of two column names (such as 'x,y') skipped, and writes them as\n"
-           "CSV lines x1,y1,x2,y2 in the library's order: the most recently found\n"
-           "segment first, an edge can come twice and have zero length (--dedupe).\n"
+           "'-') and writes them as CSV lines x1,y1,x2,y2 in the library's order, the\n"
+           "most recently found segment first, each edge once.\n"
+           "\n"
+           "Input: one 'x y' or 'x,y' pair a line, '#' comments and blank lines\n"
+           "skipped. A first line of column names is a header: the sites are then\n"
+           "the columns named x and y (any position, any case; as pandas' to_csv\n"
+           "writes them, index column included), or the two columns of a header of\n"
+           "two names (such as 'lon,lat'), or those chosen with --columns.\n"
            "\n"
            "  --random N             use N random sites instead of reading any\n"
            "  --seed S               seed of --random (default 1)\n"
            "  --distribution D       uniform (default), clusters or grid\n"
-           "  --box X1 X2 Y1 Y2      clip rectangle (default: the sites' bounding\n"
-           "                         box with a 10% margin)\n"
+           "  --columns X,Y          take the sites from the header's columns X and Y\n"
+           "  --box X1 X2 Y1 Y2      clip rectangle, x range then y range, X1 < X2 and\n"
+           "                         Y1 < Y2 (default: the sites' bounding box with a\n"
+           "                         10% margin)\n"
            "  --min-distance D       leave out edges of sites closer than D (default 0)\n"
            "  --out FILE             write the CSV to FILE instead of standard output\n"
            "  --svg FILE             also draw the box, edges and sites as SVG\n"
-           "  --dedupe               drop zero-length and repeated segments\n"
+           "  --raw                  write (CSV and SVG) the library's segments as they\n"
+           "                         are: an edge that no sweep event closes twice,\n"
+           "                         zero-length segments too; by default each edge\n"
+           "                         is written once and zero-length ones not at all\n"
+           "  --dedupe               the default, accepted for older command lines\n"
            "  --with-sites           add the two sites of each segment to its CSV line:\n"
            "                         x1,y1,x2,y2,site1,site2 (input indices from 0)\n"
            "  --cells FILE           write every site's cell clipped to the box as a\n"
@@ -31,7 +44,8 @@ const char *usageText() {
            "  -h, --help             show this help\n"
            "  --version              show the version and exit\n"
            "\n"
-           "Exit status: 0 on success, 2 on bad input or arguments, 1 on other failures.\n";
+           "Exit status: 0 on success; 2 on bad input or arguments, an input without\n"
+           "sites included (\"no sites read\"); 1 on other failures.\n";
 }
 
 namespace {
@@ -84,10 +98,48 @@ bool parseBox(Cursor &cursor, Box &box) {
         }
     }
     box = Box{v[0], v[1], v[2], v[3]};
-    if (box.x1 == box.x2 || box.y1 == box.y2) {
-        cursor.error = "--box: the box has no area (X1 equals X2 or Y1 equals Y2)";
+    // The bindings take (xmin, ymin, xmax, ymax): a box in their order
+    // would otherwise be read as another box, or one without area.
+    if (!(box.x1 < box.x2) || !(box.y1 < box.y2)) {
+        cursor.error = "--box must be X1 X2 Y1 Y2 (x range, then y range) with X1 < X2 and Y1 < Y2, got " +
+                       formatFloat(box.x1) + " " + formatFloat(box.x2) + " " + formatFloat(box.y1) +
+                       " " + formatFloat(box.y2) +
+                       (box.x1 == box.x2 || box.y1 == box.y2 ? " (no area)" : "") +
+                       "; note that the Python and JavaScript bindings take the other order, "
+                       "xmin ymin xmax ymax";
         return false;
     }
+    return true;
+}
+
+std::string trimmed(const std::string &text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::string lowered(std::string text) {
+    for (char &c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool parseColumns(Cursor &cursor, Options &o) {
+    const std::string *text = cursor.value("--columns");
+    if (!text) return false;
+    const std::size_t comma = text->find(',');
+    const std::string x = comma == std::string::npos ? "" : trimmed(text->substr(0, comma));
+    const std::string y = comma == std::string::npos ? "" : trimmed(text->substr(comma + 1));
+    if (x.empty() || y.empty() || y.find(',') != std::string::npos) {
+        cursor.error = "--columns needs two column names of the header, X,Y (such as lon,lat), got '" +
+                       *text + "'";
+        return false;
+    }
+    if (lowered(x) == lowered(y)) {
+        cursor.error = "--columns: the x and y columns must differ, got '" + *text + "'";
+        return false;
+    }
+    o.xColumn = x;
+    o.yColumn = y;
     return true;
 }
 
@@ -113,6 +165,8 @@ bool parseOne(Cursor &cursor, const std::string &arg, Options &o) {
             cursor.error = "--distribution: '" + *text + "' is not uniform, clusters or grid";
             return false;
         }
+    } else if (arg == "--columns") {
+        return parseColumns(cursor, o);
     } else if (arg == "--box") {
         Box box{};
         if (!parseBox(cursor, box)) return false;
@@ -133,6 +187,8 @@ bool parseOne(Cursor &cursor, const std::string &arg, Options &o) {
         (arg == "--out" ? o.outPath : arg == "--svg" ? o.svgPath : o.cellsPath) = *text;
     } else if (arg == "--dedupe") {
         o.dedupe = true;
+    } else if (arg == "--raw") {
+        o.raw = true;
     } else if (arg == "--with-sites") {
         o.withSites = true;
     } else if (arg == "--fill-cells") {
@@ -166,6 +222,10 @@ ParsedOptions parseOptions(const std::vector<std::string> &args) {
     }
     if (result.options.randomCount && !result.options.inputPath.empty()) {
         result.error = "give either an input file or --random, not both";
+    } else if (result.options.randomCount && !result.options.xColumn.empty()) {
+        result.error = "--columns chooses the columns of an input file: not with --random";
+    } else if (result.options.raw && result.options.dedupe) {
+        result.error = "--raw keeps what --dedupe drops: give one of them";
     } else if (result.options.fillCells && result.options.svgPath.empty()) {
         result.error = "--fill-cells draws into the --svg picture: give --svg FILE too";
     }

@@ -16,11 +16,13 @@ struct Options {
     std::optional<std::int64_t> randomCount;
     std::uint64_t seed = 1;
     Distribution distribution = Distribution::Uniform;
+    std::string xColumn, yColumn;  // --columns X,Y; empty: the columns named x and y
     std::optional<Box> box;
     float minDistance = 0;
     std::string outPath;  // empty: standard output
     std::string svgPath;  // empty: no picture
-    bool dedupe = false;
+    bool raw = false;     // the library's segments as they are: no dedupe
+    bool dedupe = false;  // --dedupe given: the default, kept for old command lines
     bool withSites = false;  // two site indices on each CSV line
     std::string cellsPath;   // empty: no GeoJSON cells
     bool fillCells = false;  // the SVG fills each cell

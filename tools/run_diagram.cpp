@@ -5,7 +5,6 @@
 #include <cstring>
 #include <stdexcept>
 #include <tuple>
-#include <unordered_set>
 
 #include "voronoi.h"
 
@@ -36,17 +35,6 @@ std::uint32_t keyBits(float v) {
     return bits;
 }
 
-struct EdgeKey {
-    std::uint64_t a, b;  // the two end points, smaller first
-    bool operator==(const EdgeKey &o) const { return a == o.a && b == o.b; }
-};
-
-struct EdgeKeyHash {
-    std::size_t operator()(const EdgeKey &k) const {
-        return std::hash<std::uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b);
-    }
-};
-
 std::uint64_t pointKey(float x, float y) {
     return (std::uint64_t{keyBits(x)} << 32) | keyBits(y);
 }
@@ -54,14 +42,32 @@ std::uint64_t pointKey(float x, float y) {
 }  // namespace
 
 std::vector<std::size_t> dedupeIndices(const std::vector<Segment> &segments) {
-    std::vector<std::size_t> kept;
-    std::unordered_set<EdgeKey, EdgeKeyHash> seen;
+    // Sorting the ends' keys finds the repeats; a hash set of millions of
+    // segments costs several times more.
+    struct Keyed {
+        std::uint64_t a, b;  // the two end points, smaller first
+        std::size_t index;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(segments.size());
     for (std::size_t j = 0; j < segments.size(); ++j) {
         const Segment &s = segments[j];
         if (s.x1 == s.x2 && s.y1 == s.y2) continue;
         const std::uint64_t p = pointKey(s.x1, s.y1), q = pointKey(s.x2, s.y2);
-        if (seen.insert(EdgeKey{std::min(p, q), std::max(p, q)}).second) kept.push_back(j);
+        keyed.push_back({std::min(p, q), std::max(p, q), j});
     }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed &l, const Keyed &r) {
+        return std::tie(l.a, l.b, l.index) < std::tie(r.a, r.b, r.index);
+    });
+    std::vector<bool> keep(segments.size(), false);
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+        const bool first = i == 0 || keyed[i].a != keyed[i - 1].a || keyed[i].b != keyed[i - 1].b;
+        if (first) keep[keyed[i].index] = true;
+    }
+    std::vector<std::size_t> kept;
+    kept.reserve(keyed.size());
+    for (std::size_t j = 0; j < segments.size(); ++j)
+        if (keep[j]) kept.push_back(j);
     return kept;
 }
 

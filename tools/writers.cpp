@@ -1,17 +1,12 @@
 #include "writers.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
-namespace vcli {
+#include "number_text.h"
 
-std::string formatFloat(float v) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, result.ptr);
-}
+namespace vcli {
 
 void writeCsv(std::ostream &out, const std::vector<Segment> &segments) {
     for (const Segment &s : segments) {

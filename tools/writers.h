@@ -10,9 +10,6 @@
 
 namespace vcli {
 
-// The shortest decimal text that reads back as the same float.
-std::string formatFloat(float v);
-
 // One "x1,y1,x2,y2" line per segment, no header.
 void writeCsv(std::ostream &out, const std::vector<Segment> &segments);
 

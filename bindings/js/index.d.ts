@@ -46,7 +46,11 @@ export function segments(points: Points, box: Box, minDistance?: number, options
 export interface Edges {
   /** As segments() returns them: the same count, order and bits. */
   segments: Float32Array;
-  /** 2k site indices: segment j lies on the bisector of sites ridgePoints[2j] and ridgePoints[2j+1], the lower site (smaller y, then x) first. */
+  /**
+   * 2k site indices: segment j lies on the bisector of sites ridgePoints[2j]
+   * and ridgePoints[2j+1]. The first of the two is the site with the smaller
+   * y (of equal y, the smaller x): not the smaller index.
+   */
   ridgePoints: Int32Array;
 }
 
@@ -77,7 +81,10 @@ export interface NeighboursCsr {
 /**
  * Every site's neighbours (the Delaunay neighbours the sweep found, whatever
  * the box), sorted, each once, symmetric. Pairs closer than minDistance,
- * later copies of a repeated site and non-finite sites have none.
+ * later copies of a repeated site and non-finite sites have none. Where four
+ * or more sites share a circle (a grid), pairs whose common edge has zero
+ * length are neighbours too; to drop them, keep the pairs of edges() whose
+ * segment has two different ends, with a box that holds every vertex.
  */
 export function neighbours(points: Points, minDistance?: number, options?: Options & { csr?: false }): Int32Array[];
 export function neighbours(points: Points, minDistance: number, options: Options & { csr: true }): NeighboursCsr;

@@ -81,8 +81,9 @@ export function segments(points, box, minDistance = 0, options = undefined) {
 
 // segments() with the two sites of each segment: { segments, ridgePoints },
 // segments as from segments() (the same bits), ridgePoints an Int32Array of
-// 2k site indices, the lower site (smaller y, then x) first. A repeated
-// site is named by its first copy.
+// 2k site indices, of each pair the site with the smaller y (then the
+// smaller x) first, not the smaller index. A repeated site is named by its
+// first copy.
 export function edges(points, box, minDistance = 0, options = undefined) {
   const { allowNonFinite } = checks.options(options);
   const [xmin, ymin, xmax, ymax] = checks.box(box);
@@ -133,7 +134,8 @@ export function cells(points, box, minDistance = 0, options = undefined) {
 // Every site's neighbours (the Delaunay neighbours the sweep found, whatever
 // the box), sorted, each once, symmetric: an array with one Int32Array per
 // site. Pairs closer than minDistance, later copies of a repeated site and,
-// with allowNonFinite, non-finite sites have none. With { csr: true }:
+// with allowNonFinite, non-finite sites have none; pairs of cocircular sites
+// whose common edge has zero length are neighbours too. With { csr: true }:
 // { indptr, indices } as scipy's vertex_neighbor_vertices.
 export function neighbours(points, minDistance = 0, options = undefined) {
   const { allowNonFinite, csr } = checks.options(options, true);

@@ -36,10 +36,27 @@ expect() {
 expect 0 "" "" "$data/three.txt" --box -10 10 -10 10
 [ "$(wc -l <"$work/out")" -eq 3 ] || fail "three sites: expected 3 lines, got: $(cat "$work/out")"
 head -n 1 "$work/out" | grep -q '^2,-10,2,0.83333' || fail "three sites: first segment $(head -n 1 "$work/out")"
+# Each edge once by default; --raw gives the library's list, whose one
+# edge of two sites comes once for each side.
 expect 0 "" "0 0\n2 0\n" --box -10 10 -10 10
-[ "$(cat "$work/out")" = $'1,-10,1,10\n1,-10,1,10' ] || fail "two sites: $(cat "$work/out")"
+[ "$(cat "$work/out")" = "1,-10,1,10" ] || fail "two sites: $(cat "$work/out")"
 expect 0 "" "0 0\n2 0\n" --box -10 10 -10 10 --dedupe
-[ "$(cat "$work/out")" = "1,-10,1,10" ] || fail "two sites deduped: $(cat "$work/out")"
+[ "$(cat "$work/out")" = "1,-10,1,10" ] || fail "two sites, --dedupe: $(cat "$work/out")"
+expect 0 "" "0 0\n2 0\n" --box -10 10 -10 10 --raw
+[ "$(cat "$work/out")" = $'1,-10,1,10\n1,-10,1,10' ] || fail "two sites, --raw: $(cat "$work/out")"
+expect 0 "" "0 0\n2 0\n" --box -10 10 -10 10 --raw --with-sites --svg "$work/raw.svg"
+[ "$(cat "$work/out")" = $'1,-10,1,10,0,1\n1,-10,1,10,0,1' ] || fail "two sites, --raw --with-sites: $(cat "$work/out")"
+[ "$(grep -c '<line' "$work/raw.svg")" -eq 2 ] || fail "--raw --svg: expected the 2 segments"
+expect 2 "give one of them" "0 0\n" --raw --dedupe
+# Zero-length segments: the library reports one where four cocircular
+# sites meet, the default output not.
+expect 0 "" "0 0\n1 0\n0 1\n1 1\n" --box -1 2 -1 2 --raw
+grep -qx '0.5,0.5,0.5,0.5' "$work/out" || fail "--raw: expected a zero-length segment: $(cat "$work/out")"
+expect 0 "4 sites, 4 segments (the library's 5 less 1 repeated or zero-length)" \
+  "0 0\n1 0\n0 1\n1 1\n" --box -1 2 -1 2 --stats --svg "$work/square.svg"
+! grep -qx '0.5,0.5,0.5,0.5' "$work/out" || fail "a zero-length segment in the default output"
+[ "$(wc -l <"$work/out")" -eq 4 ] || fail "four cocircular sites: $(cat "$work/out")"
+[ "$(grep -c '<line' "$work/square.svg")" -eq 4 ] || fail "--svg: expected 4 edges, the zero-length one left out"
 expect 0 "" "0 0\n2 0\n" --box -10 10 -10 10 --min-distance 3
 [ ! -s "$work/out" ] || fail "min distance: $(cat "$work/out")"
 expect 0 "" "@$data/three.txt" -
@@ -49,7 +66,14 @@ grep -q 'usage: voronoi-cli' "$work/out" || fail "--help prints no usage"
 expect 0 "" "" --version
 [ "$(cat "$work/out")" = "voronoi-cli $version" ] || fail "--version printed '$(cat "$work/out")'"
 expect 0 "1 sites, 0 segments" "5 5\n" --stats
-expect 0 "0 sites, 0 segments" "# nothing\n\n" --stats
+# No sites is bad input, said so, and writes nothing.
+expect 2 "<stdin>: no sites read" "" --out "$work/none.csv"
+[ ! -e "$work/none.csv" ] || fail "no sites: --out file created"
+expect 2 "<stdin>: no sites read" "# nothing\n\n" --stats
+[ ! -s "$work/out" ] || fail "no sites: wrote $(cat "$work/out")"
+printf 'x,y\n' >"$work/header-only.csv"
+expect 2 "header-only.csv: no sites read" "" "$work/header-only.csv"
+expect 0 "0 sites, 0 segments" "" --random 0 --stats
 expect 0 "3 sites, 3 segments" "" "$data/three.txt" --stats --out "$work/three.csv" --svg "$work/three.svg"
 [ ! -s "$work/out" ] || fail "--out still wrote to standard output"
 [ "$(wc -l <"$work/three.csv")" -eq 3 ] || fail "--out file: $(cat "$work/three.csv")"
@@ -70,6 +94,19 @@ printf '\xef\xbb\xbfx,y\r\n0,0\r\n2,0\r\n' >"$work/bom.csv"
 expect 0 "" "" "$work/bom.csv" --box -10 10 -10 10 --dedupe
 [ "$(cat "$work/out")" = "1,-10,1,10" ] || fail "byte-order mark: $(cat "$work/out")"
 expect 2 "line 2, column 1: 'x' is not a number" "0 0\nx,y\n"
+# More columns than the sites': pandas' df.to_csv() (an index column with an
+# empty name), an id column, columns in another order; --columns chooses.
+expect 0 "" ",x,y\n0,0.0,0.0\n1,2.0,0.0\n" --box -10 10 -10 10
+[ "$(cat "$work/out")" = "1,-10,1,10" ] || fail "pandas' CSV: $(cat "$work/out")"
+expect 0 "" "id,name,Y,X\n7,\"a, b\",0,0\n8,c,0,2\n" --box -10 10 -10 10
+[ "$(cat "$work/out")" = "1,-10,1,10" ] || fail "id,name,Y,X: $(cat "$work/out")"
+expect 0 "" "x,y,lon,lat\n5,5,0,0\n5,5,2,0\n" --box -10 10 -10 10 --columns lon,lat
+[ "$(cat "$work/out")" = "1,-10,1,10" ] || fail "--columns lon,lat: $(cat "$work/out")"
+expect 2 "line 1, column 1: the header row has no column named 'x' (its columns: 'id', 'lon', 'lat'); name the columns of the sites with --columns X,Y" \
+  "id,lon,lat\n0,0,0\n"
+expect 2 "line 3, column 4: expected 3 fields as in the header row (line 1), found 2" ",x,y\n0,1,2\n1,2\n"
+expect 2 "line 1, column 1: 'name;x;y' is not a number; expected two numbers a line ('x y' or 'x,y'), or a header row naming columns x and y" \
+  "name;x;y\n1;2;3\n"
 
 # Typing at a terminal gets a hint on standard error; piped input none.
 expect 0 "" "0 0\n2 0\n"
@@ -77,7 +114,7 @@ expect 0 "" "0 0\n2 0\n"
 if command -v script >/dev/null; then
   script -qec "$(printf '%q' "$cli") --stats" /dev/null </dev/null >"$work/tty" 2>&1
   grep -q "reading sites from the terminal" "$work/tty" || fail "no hint at a terminal: $(cat "$work/tty")"
-  grep -q "0 sites, 0 segments" "$work/tty" || fail "terminal input did not end: $(cat "$work/tty")"
+  grep -q "no sites read" "$work/tty" || fail "terminal input did not end: $(cat "$work/tty")"
 fi
 
 # Sites on a line and coincident sites still get a box with an area.
@@ -117,6 +154,7 @@ expect 2 "--random: at most 536870913 sites" "" --random 4294967296
 expect 2 "not a non-negative integer" "" --random 18446744073709551616
 expect 2 "--box needs four numbers" "" --random 3 --box 1 2 3
 expect 2 "no area" "" --random 3 --box 1 1 3 4
+expect 2 "with X1 < X2 and Y1 < Y2, got 10 20 90 80; note that the Python" "" --random 3 --box 10 20 90 80
 expect 2 "either an input file or --random" "" "$data/three.txt" --random 3
 expect 2 "must not be negative" "" --random 3 --min-distance -2
 # Binary bytes are bad input, not a crash.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "run_diagram.h"
 
 namespace vcli {
@@ -31,6 +33,29 @@ TEST(Dedupe, DropsZeroLengthAndRepeatsInEitherDirection) {
     ASSERT_EQ(out.size(), 2u);
     EXPECT_TRUE(sameSegment(out[0], {0, 0, 1, 1}));
     EXPECT_TRUE(sameSegment(out[1], {0, 0, 1, 2}));
+}
+
+TEST(Dedupe, KeepsTheFirstOfEachEdgeInOrder) {
+    // Many repeats among few distinct ends, against the plain definition.
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        std::mt19937 rng(seed);
+        std::vector<Segment> in;
+        for (int i = 0; i < 300; ++i) {
+            const auto v = [&] { return static_cast<float>(rng() % 4) - 1.5f; };
+            in.push_back({v(), v(), v(), v()});
+        }
+        std::vector<std::size_t> expected;
+        for (std::size_t j = 0; j < in.size(); ++j) {
+            const Segment &s = in[j];
+            bool seen = s.x1 == s.x2 && s.y1 == s.y2;
+            for (std::size_t i : expected) {
+                const Segment &t = in[i];
+                seen = seen || sameSegment(s, t) || sameSegment(s, {t.x2, t.y2, t.x1, t.y1});
+            }
+            if (!seen) expected.push_back(j);
+        }
+        EXPECT_EQ(dedupeIndices(in), expected) << "seed " << seed;
+    }
 }
 
 }  // namespace

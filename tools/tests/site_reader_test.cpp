@@ -17,10 +17,10 @@ struct BadText {
     std::string messagePart;
 };
 
-void expectError(const BadText &c) {
+void expectError(const BadText &c, const ReadOptions &options = {}) {
     std::istringstream in(c.text);
     Sites sites;
-    const ReadError error = readSites(in, sites);
+    const ReadError error = readSites(in, sites, options);
     EXPECT_EQ(error.line, c.line) << c.text;
     EXPECT_EQ(error.column, c.column) << c.text;
     EXPECT_NE(error.message.find(c.messagePart), std::string::npos)
@@ -72,15 +72,14 @@ TEST(SiteReader, SkipsAByteOrderMarkAndOneHeaderOfColumnNames) {
     EXPECT_TRUE(none.x.empty());
 }
 
-TEST(SiteReader, OnlyAFirstLineOfTwoNamesIsAHeader) {
+TEST(SiteReader, OnlyAFirstLineOfNamesIsAHeader) {
     const std::string bom = "\xEF\xBB\xBF";
     const BadText cases[] = {
         {"1 2\nx,y\n", 2, 1, "'x' is not a number"},            // not the first line
         {"x,y\nx,y\n", 2, 1, "'x' is not a number"},            // one header only
         {"x 5\n", 1, 1, "'x' is not a number"},                  // holds a number
         {"5 y\n", 1, 3, "'y' is not a number"},
-        {"x,y,z\n1 2\n", 1, 1, "'x' is not a number"},       // three names
-        {"x\n", 1, 1, "'x' is not a number"},
+        {"x\n", 1, 1, "'x' is not a number"},                  // one name
         {"nan,inf\n", 1, 1, "not a finite number"},            // coordinates, not names
         {"1x,2y\n", 1, 1, "'1x' is not a number"},
         {"1 2\n" + bom + "3 4\n", 2, 1, "not a number"},        // a mark inside the file
@@ -88,6 +87,91 @@ TEST(SiteReader, OnlyAFirstLineOfTwoNamesIsAHeader) {
         {bom + "1 oops\n", 1, 3, "'oops' is not a number"},     // columns after the mark
     };
     for (const BadText &c : cases) expectError(c);
+}
+
+// Files with more columns than the sites', as pandas' to_csv, databases
+// and spreadsheets write them: the header names the sites' columns.
+TEST(SiteReader, TakesTheColumnsNamedXAndYFromAHeader) {
+    const std::string goods[] = {
+        ",x,y\n0,1,2\n1,3,4\n",                                   // pandas' default
+        "Unnamed: 0,x,y\n0,1,2\n1,3,4\n",                         // ... read and written again
+        "id,x,y\n7,1,2\n8,3,4\n",
+        "x,y,z\n1,2,9\n3,4,9\n",
+        "Y,name,X\n2,\"Paris, France\",1\n4,b,3\n",                // any order, any case
+        "y x\n2 1\n4 3\n",
+        "id x y  # names\n0 1 2\n\n# more\n1 3 4\n",
+        "name,x,y\n\"a \"\"b\"\" # not a comment\",1,2\n,3,4\n",  // quotes, an empty field
+        "x,y\n\"1\",\"2\"\n3,4\n",                                // quoted numbers
+        "x,y,\n1,2,\n3,4,\n",                                     // a trailing comma on each line
+        "x,y,height\n1,2,5'6\"\n3,4,\"6'1\"\"\"\n",                  // quotes inside a field
+        "\xE5\x90\x8D,x,y\n\xC3\xA4,1,2\n\xC3\xB6,3,4\n",           // UTF-8 names
+    };
+    for (const std::string &text : goods) {
+        std::istringstream in(text);
+        Sites sites;
+        const ReadError error = readSites(in, sites);
+        EXPECT_EQ(error.line, 0u) << text << " gave: " << error.message;
+        EXPECT_EQ(sites.x, (std::vector<float>{1, 3})) << text;
+        EXPECT_EQ(sites.y, (std::vector<float>{2, 4})) << text;
+    }
+}
+
+TEST(SiteReader, ColumnsChosenByName) {
+    const std::pair<std::string, ReadOptions> goods[] = {
+        {"lon,lat,x,y\n1,2,0,0\n3,4,0,0\n", {"LON", "lat"}},
+        {"x,y\n2,1\n4,3\n", {"y", "x"}},
+        // The first line is the header, even where a name looks like a number.
+        {"id,2020,x\n0,2,1\n1,4,3\n", {"x", "2020"}},
+    };
+    for (const auto &[text, options] : goods) {
+        std::istringstream in(text);
+        Sites sites;
+        const ReadError error = readSites(in, sites, options);
+        EXPECT_EQ(error.line, 0u) << text << " gave: " << error.message;
+        EXPECT_EQ(sites.x, (std::vector<float>{1, 3})) << text;
+        EXPECT_EQ(sites.y, (std::vector<float>{2, 4})) << text;
+    }
+    expectError({"x,y\n1,2\n", 1, 1, "no column named 'lon' (its columns: 'x', 'y'); --columns names"},
+                {"lon", "lat"});
+    expectError({"1,2\n3,4\n", 1, 1, "no column named 'x' (its columns: '1', '2')"}, {"x", "y"});
+}
+
+TEST(SiteReader, LinesAfterAHeaderMatchIt) {
+    const BadText cases[] = {
+        {",x,y\n0,1\n", 2, 4, "expected 3 fields as in the header row (line 1), found 2"},
+        {",x,y\n0,1,2,3\n", 2, 7, "expected 3 fields as in the header row (line 1), found 4"},
+        {"id,x,y\n0,1,\n", 2, 5, "expected a number, found an empty field (column 'y')"},
+        {"id,x,y\n0,oops,2\n", 2, 3, "'oops' is not a number (column 'x')"},
+        {"X,Y,z\n1 nan 3\n", 2, 3, "'nan' is not a finite number (column 'Y')"},
+        {"id,lon,lat\n0,1,2\n", 1, 1,
+         "the header row has no column named 'x' (its columns: 'id', 'lon', 'lat'); "
+         "name the columns of the sites with --columns X,Y"},
+        {"x,z\n1,2\n", 1, 1, "no column named 'y'"},
+        {"a,b,c\n1 2 3\n", 1, 1, "no column named 'x'"},
+        {"x,y,x\n1,2,3\n", 1, 5, "more than one column named 'x'"},
+        {"name,x,y\n\"open,1,2\n", 2, 1, "a quote that does not close on this line"},
+        {"name,x,y\n\"a\"b,1,2\n", 2, 4, "unexpected text after a quoted field"},
+    };
+    for (const BadText &c : cases) expectError(c);
+}
+
+TEST(SiteReader, AFirstLineThatIsNoSitesLineSaysWhatWasExpected) {
+    const std::string expected =
+        "expected two numbers a line ('x y' or 'x,y'), or a header row naming columns x and y";
+    const BadText cases[] = {
+        {"name;x;y\n", 1, 1, "'name;x;y' is not a number; " + expected},
+        {"1 2 3\n", 1, 5, "unexpected text after the y coordinate: '3'; " + expected},
+        {"# about\n5\n", 2, 2, "expected a y coordinate after the x coordinate; " + expected},
+    };
+    for (const BadText &c : cases) expectError(c);
+    // Not on later lines, nor for a number out of range.
+    for (const char *text : {"1 2\n1 2 3\n", "nan 1\n", "1e39 1\n"}) {
+        std::istringstream in(text);
+        Sites sites;
+        const ReadError error = readSites(in, sites);
+        EXPECT_NE(error.line, 0u) << text;
+        EXPECT_EQ(error.message.find("expected two numbers"), std::string::npos) << error.message;
+    }
 }
 
 TEST(SiteReader, EmptyInputHasNoSites) {
@@ -113,7 +197,7 @@ TEST(SiteReader, BadLinesNameLineAndColumn) {
         {"1 2\n3\n", 2, 2, "expected a y coordinate"},
         {"  1,  \n", 1, 7, "expected a y coordinate"},
         {"1 2 3\n", 1, 5, "unexpected text after the y coordinate: '3'"},
-        {"1 2,\n", 1, 4, "unexpected text"},
+        {"1 2,\n", 1, 1, "'1 2' is not a number"},  // a line with a comma is split at commas
         {",1 2\n", 1, 1, "expected a number, found ','"},
         {"1,,2\n", 1, 3, "expected a number, found ','"},
         {"# ok\n\n1 nan\n", 3, 3, "not a finite number"},
@@ -132,9 +216,9 @@ TEST(SiteReader, BadLinesNameLineAndColumn) {
 }
 
 TEST(SiteReader, ArbitraryBytesGiveSitesOrAnErrorInsideTheText) {
-    static const char bytes[] = "0123456789.-+eE, \t#xnaif\r\n\0\xff";
+    static const char bytes[] = "0123456789.-+eE, \t#xynaif_\"\r\n\0\xff";
     const std::string alphabet(bytes, sizeof bytes - 1);
-    for (unsigned seed = 1; seed <= 300; ++seed) {
+    for (unsigned seed = 1; seed <= 2000; ++seed) {
         std::mt19937 rng(seed);
         std::string text;
         const std::size_t length = rng() % 200;
@@ -163,7 +247,7 @@ TEST(SiteReader, ArbitraryBytesGiveSitesOrAnErrorInsideTheText) {
 TEST(SiteReader, StopsAtTheSiteLimit) {
     std::istringstream in("1 1\n2 2\n\n3 3\n");
     Sites sites;
-    const ReadError error = readSites(in, sites, 2);
+    const ReadError error = readSites(in, sites, {}, 2);
     EXPECT_EQ(error.line, 4u);
     EXPECT_NE(error.message.find("too many sites"), std::string::npos);
 }

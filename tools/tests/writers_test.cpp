@@ -7,6 +7,7 @@
 
 #include "geojson_writer.h"
 #include "number_parse.h"
+#include "number_text.h"
 #include "writers.h"
 
 namespace vcli {
@@ -80,6 +81,30 @@ TEST(GeoJson, ClosedRingsWithTheirSiteAndNoEmptyCells) {
     // Shortest round-trip text of doubles.
     EXPECT_EQ(formatDouble(0.1), "0.1");
     EXPECT_EQ(formatDouble(2.0 / 3), "0.6666666666666666");
+}
+
+TEST(GeoJson, CoordinatesThatAreFloatsAreWrittenAsFloats) {
+    // A box side is a float; its double is 0.3499999940395355, which
+    // nobody typed.
+    const std::pair<double, const char *> cases[] = {
+        {double(0.35f), "0.35"},
+        {double(1.0f / 3.0f), "0.33333334"},
+        {double(-1e-40f), "-1e-40"},  // subnormal float
+        {-0.0, "-0"},
+        {0.35, "0.35"},
+        {2.0 / 3, "0.6666666666666666"},
+        {1e300, "1e+300"},          // beyond the float range
+        {std::nextafter(double(0.35f), 1.0), "0.3499999940395356"},
+    };
+    for (const auto &[value, text] : cases) EXPECT_EQ(formatCoordinate(value), text) << value;
+
+    Cells cells;
+    cells.offsets = {0, 3};
+    cells.x = {0, double(0.35f), 0};
+    cells.y = {0, 0, double(0.35f)};
+    std::ostringstream out;
+    writeGeoJson(out, cells);
+    EXPECT_NE(out.str().find("[[[0,0],[0.35,0],[0,0.35],[0,0]]]"), std::string::npos) << out.str();
 }
 
 TEST(Svg, FillsEachCellUnderTheEdges) {

@@ -9,7 +9,7 @@ await init();
 
 const BOX = [0, 0, 10, 10];
 const SITES = [[1, 1], [5, 2], [3, 7], [8, 8], [2, 9]];
-// voronoi-cli --box 0 10 0 10 on SITES: the native library's segments in
+// voronoi-cli --raw --box 0 10 0 10 on SITES: the native library's segments in
 // its order, each number the shortest text of its float32.
 const NATIVE = `3.375,0,2.409091,3.8636365
 5.9444447,5.2777777,10,3.25

@@ -86,6 +86,32 @@ class Graph(unittest.TestCase):
         for a, b in ridge_points:
             self.assertIn(b, rows[a])
 
+    def test_ridge_points_list_the_site_with_the_smaller_y_first(self):
+        rng = numpy.random.default_rng(11)
+        points = rng.integers(0, 40, size=(400, 2)).astype(numpy.float64)  # ties in y too
+        _, ridge_points = voronoi.edges(points, (-1, -1, 41, 41))
+        x, y = points[:, 0], points[:, 1]
+        a, b = ridge_points[:, 0], ridge_points[:, 1]
+        self.assertTrue(((y[a] < y[b]) | ((y[a] == y[b]) & (x[a] < x[b]))).all())
+        self.assertTrue((a > b).any())  # so not the smaller index first
+
+    def test_zero_length_neighbour_pairs_on_a_grid_and_how_to_drop_them(self):
+        # On a grid every four sites of a square share a circle: the sweep
+        # also pairs the diagonals, whose common edge has zero length.
+        width, height = 28, 27
+        grid = numpy.array([(i, j) for i in range(width) for j in range(height)], dtype=numpy.float64)
+        indptr, _ = voronoi.neighbours(grid, csr=True)
+        pairs = int(indptr[-1]) // 2
+        adjacent = (width - 1) * height + width * (height - 1)
+        self.assertGreater(pairs, adjacent)
+        # The recipe of neighbours' documentation keeps the grid's sides.
+        segments, ridge_points = voronoi.edges(grid, (-1, -1, width, height))
+        long = (segments[:, 0] != segments[:, 2]) | (segments[:, 1] != segments[:, 3])
+        kept = numpy.unique(numpy.sort(ridge_points[long], axis=1), axis=0)
+        self.assertEqual(len(kept), adjacent)
+        steps = numpy.abs(grid[kept[:, 0]] - grid[kept[:, 1]]).sum(axis=1)
+        self.assertTrue((steps == 1).all())
+
     def test_bad_arguments(self):
         with self.assertRaises(ValueError):
             voronoi.cells([0, 1], [0], BOX)
