@@ -1,7 +1,8 @@
 # The library's users' side, beyond the default preset's ctest (which runs
 # voronoi-cli's tests): the Python binding's tests under every python3 at
 # hand, with NumPy and without it, its type hints, the package installed by
-# pip, installing and consuming the library, and the README's examples.
+# pip, installing and consuming the library, the README's examples, and
+# the test stages' own step library.
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/steps.bash"
 
 build() {
@@ -69,4 +70,5 @@ step mypy mypy --cache-dir build/mypy-cache bindings/python/src/voronoi
 step "pip install of the binding" pip_install
 step "install and consume the library" scripts/check-install build/default
 step "README examples" scripts/check-readme
+step "the test stages' step library" scripts/tests/steps_test.sh
 finish
