@@ -35,8 +35,15 @@ endif()
 set(forbidden "\\| *(v128|[if](8|16|32|64)x[0-9]+)[^\n]*|\\| *[a-z0-9]+\\.(relaxed_[a-z_0-9]+|q?fm[as])[^\n]*")
 string(REGEX MATCHALL "${forbidden}" hits "${code}")
 if(hits)
-  list(JOIN hits "\n" lines)
-  message(FATAL_ERROR "SIMD or fused instructions in ${MODULE}:\n${lines}")
+  # One unwrapped line per instruction, each with a fixed prefix, so that a
+  # reader (or a test) finds them whatever the module's path and however
+  # CMake wraps the closing error.
+  foreach(hit IN LISTS hits)
+    string(REGEX REPLACE "^\\| *" "" hit "${hit}")
+    message(STATUS "forbidden instruction: ${hit}")
+  endforeach()
+  list(LENGTH hits hit_count)
+  message(FATAL_ERROR "${hit_count} SIMD or fused instructions (listed above) in\n  ${MODULE}")
 endif()
 string(REGEX MATCHALL "\n [0-9a-f]+: [^\n]*\\|" instructions "${code}")
 list(LENGTH instructions count)

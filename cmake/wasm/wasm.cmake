@@ -86,9 +86,7 @@ add_custom_target(wasm_simd_probe_module ALL DEPENDS ${probe})
 add_test(NAME wasm.module_check_refuses_simd
   COMMAND ${CMAKE_COMMAND} -DMODULE=${probe}
           "-DEXPORTS=${VORONOI_WASM_EXPORTS}"
-          -P ${PROJECT_SOURCE_DIR}/cmake/wasm/check_module.cmake)
-set_tests_properties(wasm.module_check_refuses_simd PROPERTIES
-  PASS_REGULAR_EXPRESSION "SIMD or fused instructions in .*(f32x4|v128)")
+          -P ${PROJECT_SOURCE_DIR}/cmake/wasm/expect_refusal.cmake)
 add_test(NAME wasm.golden_cases
   COMMAND ${VORONOI_NODE} ${PROJECT_SOURCE_DIR}/tests/golden/check_wasm.mjs
           --wasm ${module} ${PROJECT_SOURCE_DIR}/tests/golden/cases.txt

@@ -1,2 +1,4 @@
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
-cmake --workflow --preset asan
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/steps.bash"
+step "asan preset" cmake --workflow --preset asan
+finish

@@ -2,48 +2,43 @@
 # test under ThreadSanitizer and the API tests under valgrind memcheck.
 # VORONOI_FUZZ_SECONDS sets the fuzz run's length (default 150),
 # VORONOI_GRAPH_FUZZ_SECONDS the graph library's (default 60).
-set -euo pipefail
-scripts/ensure-packages clang clang-14 libclang-rt-14-dev valgrind
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/steps.bash"
 
-echo "--- fuzz"
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
-run_dir=build/fuzz-run
-rm -rf "$run_dir"
-mkdir -p "$run_dir/corpus" "$run_dir/artifacts"
-jobs=$(nproc)
-[ "$jobs" -gt 8 ] && jobs=8
-# New inputs go to the scratch corpus; the checked-in seeds stay as they are.
-fuzz_rc=0
-build/fuzz/fuzz/voronoi_fuzzer -fork="$jobs" -max_total_time="${VORONOI_FUZZ_SECONDS:-150}" \
-  -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$run_dir/artifacts/" \
-  -print_final_stats=1 "$run_dir/corpus" fuzz/corpus >"$run_dir/fuzz.log" 2>&1 || fuzz_rc=$?
-grep -E '^#[0-9]+' "$run_dir/fuzz.log" | tail -1 || true
-if [ "$fuzz_rc" -ne 0 ] || ls "$run_dir/artifacts/"* >/dev/null 2>&1; then
-  grep -v '^#' "$run_dir/fuzz.log" | tail -80
-  echo "fuzzer finding (exit $fuzz_rc); reproducer in $run_dir/artifacts/" >&2
-  exit 1
-fi
+# fuzz FUZZER RUN_DIR SECONDS: new inputs go to a scratch corpus; the
+# checked-in seeds stay as they are.
+fuzz() {
+  local fuzzer=$1 run_dir=$2 seconds=$3 jobs rc=0
+  rm -rf "$run_dir"
+  mkdir -p "$run_dir/corpus" "$run_dir/artifacts"
+  jobs=$(nproc)
+  [ "$jobs" -gt 8 ] && jobs=8
+  echo "$fuzzer: $seconds s on $jobs processes, log in $run_dir/fuzz.log"
+  "build/fuzz/fuzz/$fuzzer" -fork="$jobs" -max_total_time="$seconds" \
+    -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$run_dir/artifacts/" \
+    -print_final_stats=1 "$run_dir/corpus" fuzz/corpus >"$run_dir/fuzz.log" 2>&1 || rc=$?
+  grep -E '^#[0-9]+' "$run_dir/fuzz.log" | tail -1 || true
+  if [ "$rc" -ne 0 ] || ls "$run_dir/artifacts/"* >/dev/null 2>&1; then
+    grep -v '^#' "$run_dir/fuzz.log" | tail -80
+    note "$fuzzer finding (exit $rc); reproducer in $PWD/$run_dir/artifacts/"
+    return 1
+  fi
+}
 
-echo "--- fuzz the graph library"
-graph_dir=build/graph-fuzz-run
-rm -rf "$graph_dir"
-mkdir -p "$graph_dir/corpus" "$graph_dir/artifacts"
-graph_rc=0
-build/fuzz/fuzz/graph_fuzzer -fork="$jobs" -max_total_time="${VORONOI_GRAPH_FUZZ_SECONDS:-60}" \
-  -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$graph_dir/artifacts/" \
-  -print_final_stats=1 "$graph_dir/corpus" fuzz/corpus >"$graph_dir/fuzz.log" 2>&1 || graph_rc=$?
-grep -E '^#[0-9]+' "$graph_dir/fuzz.log" | tail -1 || true
-if [ "$graph_rc" -ne 0 ] || ls "$graph_dir/artifacts/"* >/dev/null 2>&1; then
-  grep -v '^#' "$graph_dir/fuzz.log" | tail -80
-  echo "graph fuzzer finding (exit $graph_rc); reproducer in $graph_dir/artifacts/" >&2
-  exit 1
-fi
+build_fuzzers() {
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz
+}
 
-echo "--- ThreadSanitizer"
-cmake --workflow --preset tsan
+memcheck() {
+  cmake --preset default >/dev/null
+  cmake --build --preset default --target api_tests
+  valgrind -q --error-exitcode=1 --leak-check=full build/default/tests/api_tests
+}
 
-echo "--- valgrind memcheck"
-cmake --preset default >/dev/null
-cmake --build --preset default --target api_tests
-valgrind -q --error-exitcode=1 --leak-check=full build/default/tests/api_tests
+step packages scripts/ensure-packages clang clang-14 libclang-rt-14-dev valgrind
+step "fuzzers build" build_fuzzers
+step fuzz fuzz voronoi_fuzzer build/fuzz-run "${VORONOI_FUZZ_SECONDS:-150}"
+step "fuzz the graph library" fuzz graph_fuzzer build/graph-fuzz-run "${VORONOI_GRAPH_FUZZ_SECONDS:-60}"
+step ThreadSanitizer cmake --workflow --preset tsan
+step "valgrind memcheck" memcheck
+finish
