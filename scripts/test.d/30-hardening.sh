@@ -20,6 +20,12 @@ fuzz() {
   if [ "$rc" -ne 0 ] || ls "$run_dir/artifacts/"* >/dev/null 2>&1; then
     grep -v '^#' "$run_dir/fuzz.log" | tail -80
     note "$fuzzer finding (exit $rc); reproducer in $PWD/$run_dir/artifacts/"
+    # The reproducer's bytes on the terminal too, for runs whose files are
+    # not kept: base64 -d of the line gives the input back.
+    local artifact
+    for artifact in "$run_dir/artifacts/"*; do
+      [ -f "$artifact" ] && note "${artifact##*/} (base64): $(base64 -w0 "$artifact" | head -c 20000)"
+    done
     return 1
   fi
 }
