@@ -155,10 +155,14 @@ VORONOI_EXPORT int32_t VORONOI_CALL voronoi_cells(int32_t numSites,
  * multiplied by a power of two (exact) when their largest |coordinate| is
  * above 2^61 or below 2^-32, which would overflow or underflow it; so the
  * neighbours do not depend on the sites' scale, from subnormal coordinates
- * to FLT_MAX. Like voronoi(), the sweep takes two bisectors whose
- * directions differ by less than about 1e-10 for parallel: sites far closer
- * together than to the others (closer than about 1e-10 of that distance)
- * may miss neighbours, and then their cells overlap.
+ * to FLT_MAX. Its float arithmetic limits what it sees of sites much
+ * closer to each other than to their other neighbours: the vertex of two
+ * nearly parallel bisectors is found only to float rounding, and where
+ * that puts it on the wrong side the pair is not found. Measured with
+ * three sites, two of them a fraction r of their distance from the third
+ * apart: no miss at r = 3e-3, 0.15 % at 1e-3, about 12 % from 1e-4 down.
+ * Such a pair then misses each other as neighbours, and their cells
+ * overlap; the cells of the other sites are not affected.
  *
  * Returns N, the total number of entries, under the same capacity rule as
  * voronoi_cells: neighbours is written only when N <= capacity,
