@@ -161,8 +161,8 @@ VORONOI_EXPORT int32_t VORONOI_CALL voronoi_cells(int32_t numSites,
  * that puts it on the wrong side the pair is not found. Measured with
  * three sites, two of them a fraction r of their distance from the third
  * apart: no miss at r = 3e-3, 0.15 % at 1e-3, about 12 % from 1e-4 down.
- * Such a pair then misses each other as neighbours, and their cells
- * overlap; the cells of the other sites are not affected.
+ * Such a pair then misses each other as neighbours, and their two cells
+ * overlap.
  *
  * Returns N, the total number of entries, under the same capacity rule as
  * voronoi_cells: neighbours is written only when N <= capacity,
