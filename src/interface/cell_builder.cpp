@@ -61,9 +61,8 @@ bool allocateCellWork(int32_t maxDegree, GraphMemory &memory, CellWork &work) {
 
 namespace {
 
-// The rounding error bound of a cross product of differences, and the
-// ratio of sizes beyond which the smaller point's part of it is lost.
-constexpr double TURN_ERROR = (3.0 + 16.0 * 0x1p-53) * 0x1p-53;
+// The ratio of sizes beyond which the smaller point's part of a rounded
+// cross product is lost.
 constexpr double UNLIKE_SIZES = 0x1p26;
 
 // Counter-clockwise hull of the dual points (Andrew's monotone chain),
@@ -81,7 +80,7 @@ int32_t dualHull(CellWork &work, int32_t count) {
         const double left = (x[a] - x[o]) * (y[b] - y[o]);
         const double right = (y[a] - y[o]) * (x[b] - x[o]);
         const double det = left - right;
-        const double bound = TURN_ERROR * (std::fabs(left) + std::fabs(right));
+        const double bound = ROUNDED_TURN_ERROR * (std::fabs(left) + std::fabs(right));
         if (det > bound || -det > bound) return det > 0;
         // Points of like size that the rounded product cannot tell apart
         // from collinear give their lines' vertices within rounding of one

@@ -66,9 +66,7 @@ int orientation(double ox, double oy, double ax, double ay, double bx, double by
     const double left = (ax - ox) * (by - oy);
     const double right = (ay - oy) * (bx - ox);
     const double det = left - right;
-    constexpr double EPSILON = 0x1p-53;
-    constexpr double BOUND = (3.0 + 16.0 * EPSILON) * EPSILON;
-    const double bound = BOUND * (std::fabs(left) + std::fabs(right));
+    const double bound = ROUNDED_TURN_ERROR * (std::fabs(left) + std::fabs(right));
     if (det > bound) return 1;
     if (-det > bound) return -1;
 

@@ -3,6 +3,11 @@
 
 namespace vor {
 
+// Relative error bound of the rounded cross product (a - o) x (b - o) of
+// double coordinates: its sign is right when |left - right| exceeds this
+// times (|left| + |right|), left and right the two rounded products.
+constexpr double ROUNDED_TURN_ERROR = (3.0 + 16.0 * 0x1p-53) * 0x1p-53;
+
 // +1 when o -> a -> b turns counter-clockwise, -1 clockwise, 0 when the
 // three points are collinear: the sign of (a - o) x (b - o), exact as long
 // as no product of coordinate differences overflows or underflows, which
