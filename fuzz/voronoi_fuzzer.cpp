@@ -5,7 +5,10 @@
 // Where the input names an allocation to fail, a generator run on the same
 // input with that allocation failing must end with no segment, or, if the
 // run makes fewer allocations, give the same segments. Every result must
-// also be the frozen reference engine's, bit for bit.
+// also be the frozen reference engine's, bit for bit, and a generator run
+// with the beach line's skip tree kept from the first search must give the
+// same bits as the call (so the skips' proofs meet every input, not only
+// those whose walks grow long).
 // Memory errors, leaks and undefined behaviour are the sanitizers' to find.
 #include <cstdint>
 #include <cstdio>
@@ -77,10 +80,34 @@ int32_t callVoronoi(const vor_fuzz::FuzzCase &c, Outputs &out) {
                    sy, out.x1.data(), out.y1.data(), out.x2.data(), out.y2.data());
 }
 
-// Runs the generator with allocation `c.failingAllocation` failing.
+// Runs the generator with skips from the first search.
+void checkForcedSkips(const vor_fuzz::FuzzCase &c, const Outputs &expected, int32_t k) {
+    vor::DiagramGenerator g;
+    g.skipPolicy = vor::SkipPolicy::Always;
+    const float *sx = c.numSites > 0 ? c.xs.data() : nullptr;
+    const float *sy = c.numSites > 0 ? c.ys.data() : nullptr;
+    g.generate(sx, sy, c.numSites, c.borderX1, c.borderX2, c.borderY1, c.borderY2,
+               c.minDistance);
+    g.resetSegmentIterator();
+    std::size_t i = 0;
+    float x1, y1, x2, y2;
+    while (g.nextSegment(x1, y1, x2, y2)) {
+        if (i >= static_cast<std::size_t>(k) || !expected.x1.holds(i, x1) ||
+            !expected.y1.holds(i, y1) || !expected.x2.holds(i, x2) || !expected.y2.holds(i, y2))
+            fail("a run with skips from the first search differs from the call", c.numSites, k);
+        ++i;
+    }
+    if (i != static_cast<std::size_t>(k))
+        fail("a run with skips from the first search differs from the call", c.numSites, k);
+}
+
+// Runs the generator with allocation `c.failingAllocation` failing (with
+// skips from the first search for odd numbers, so that the skip tree's own
+// allocations fail too).
 void checkFailedAllocation(const vor_fuzz::FuzzCase &c, const Outputs &expected, int32_t k) {
     vor::DiagramGenerator g;
     g.failAllocationNumber(c.failingAllocation);
+    if (c.failingAllocation % 2 == 1) g.skipPolicy = vor::SkipPolicy::Always;
     const float *sx = c.numSites > 0 ? c.xs.data() : nullptr;
     const float *sy = c.numSites > 0 ? c.ys.data() : nullptr;
     g.generate(sx, sy, c.numSites, c.borderX1, c.borderX2, c.borderY1, c.borderY2,
@@ -134,6 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
             !first.x2.holds(i, reference[i].x2) || !first.y2.holds(i, reference[i].y2))
             fail("the reference engine gave other bits", n, k);
 
+    checkForcedSkips(c, first, k);
     if (c.failingAllocation > 0) checkFailedAllocation(c, first, k);
     return 0;
 }

@@ -1,7 +1,9 @@
 // The engine against the frozen reference engine, bit for bit, on seeded
 // random and structured inputs: the families that defeat hash strips and
 // bucket lists, boxes that cut through the sites, a minimum distance, and
-// non-finite coordinates sprinkled in.
+// non-finite coordinates sprinkled in. Every input also runs with the
+// beach line's skip tree kept from the first search, so that its proofs are
+// checked on every family at every size, not only where walks grow long.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +11,7 @@
 #include <limits>
 #include <vector>
 
+#include "diagram_generator.h"
 #include "families.h"
 #include "reference/reference_sweep.h"
 #include "voronoi.h"
@@ -29,6 +32,22 @@ Outcome runLibrary(const bench::SiteSet &s, bench::Box box, float minDistance) {
                       x1.data(), y1.data(), x2.data(), y2.data());
     for (int32_t j = 0; j < o.count; ++j)
         o.values.insert(o.values.end(), {x1[size_t(j)], y1[size_t(j)], x2[size_t(j)], y2[size_t(j)]});
+    return o;
+}
+
+// The engine itself with the skip tree built before the first search.
+Outcome runWithSkipsForced(const bench::SiteSet &s, bench::Box box, float minDistance) {
+    vor::DiagramGenerator generator;
+    generator.skipPolicy = vor::SkipPolicy::Always;
+    generator.generate(s.x.data(), s.y.data(), int32_t(s.size()), box.x1, box.x2, box.y1, box.y2,
+                       minDistance);
+    generator.resetSegmentIterator();
+    Outcome o;
+    float x1, y1, x2, y2;
+    while (generator.nextSegment(x1, y1, x2, y2)) {
+        o.values.insert(o.values.end(), {x1, y1, x2, y2});
+        ++o.count;
+    }
     return o;
 }
 
@@ -56,8 +75,11 @@ Outcome runReference(const bench::SiteSet &s, bench::Box box, float minDistance)
 
 void expectSame(const bench::SiteSet &s, bench::Box box, float minDistance, const char *what,
                 uint64_t seed) {
-    EXPECT_TRUE(sameBits(runLibrary(s, box, minDistance), runReference(s, box, minDistance)))
+    const Outcome want = runReference(s, box, minDistance);
+    EXPECT_TRUE(sameBits(runLibrary(s, box, minDistance), want))
         << what << ", " << s.size() << " sites, seed " << seed;
+    EXPECT_TRUE(sameBits(runWithSkipsForced(s, box, minDistance), want))
+        << what << ", " << s.size() << " sites, seed " << seed << ", skips from the first search";
 }
 
 bench::Box shrunk(bench::Box b) {

@@ -8,7 +8,9 @@
 //   src/generator/topology_record.cpp  which input sites each segment and
 //                                      bisector belongs to (graph library)
 //   src/sweep/geometry.cpp             bisectors, predicates, site references
-//   src/sweep/beach_line.cpp           the beach line and its hash
+//   src/sweep/beach_line.cpp           the beach line, its hash and search
+//   src/sweep/beach_tree.cpp           the skip tree over the beach line
+//   src/sweep/breakpoint_bounds.cpp    proven facts about breakpoints
 //   src/sweep/event_queue.cpp          the circle-event queue
 //   src/sweep/clipping.cpp             bisector completion and clipping
 //   src/sweep/sweep_driver.cpp         the sweep's main loop
@@ -27,6 +29,10 @@ namespace vor {
 
 // Three-way order of sites: by y, then by x, under the library's NaN rule.
 int32_t compareSites(const Site *a, const Site *b);
+
+// When a run keeps the beach line's skip tree. Every policy gives the same
+// output; only the time differs.
+enum class SkipPolicy { WhenEarned, Always, Never };
 
 class DiagramGenerator {
 public:
@@ -84,6 +90,18 @@ public:
     HalfEdge *beachLeftBound(const Site *p);
     void beachDelete(HalfEdge *he);
 
+    // Skip tree (beach_tree.cpp): proven skips for long searches.
+    void treeBuild(double height);
+    void treeRelease();
+    void treeAttach(HalfEdge *he);
+    void treeDetach(HalfEdge *he);
+    void treeSetArc(HalfEdge *a, HalfEdge *b);
+    void treeRefresh(HalfEdge *he);
+    void treeRefreshUp(HalfEdge *a, HalfEdge *b);
+    void treeRotateUp(HalfEdge *he);
+    bool treeNodeInit(HalfEdge *he);
+    HalfEdge *treeSkip(HalfEdge *from, const Site *p, int dir);
+
     HalfEdge *rightNeighbour(const HalfEdge *he) const;
     HalfEdge *leftNeighbour(const HalfEdge *he) const;
     Site *leftRegion(const HalfEdge *he) const;
@@ -120,6 +138,22 @@ public:
     HalfEdge *rightEnd = nullptr;
     int32_t beachHashSize = 0;
     uint64_t halfEdgeStamp = 0;
+    // The skip tree: for runs of finite sites only, built and kept while
+    // searches are long (beach_line.cpp); tests and benchmarks may keep it
+    // from the first search or never build it. beachHeight is the sweep's
+    // height at the current event.
+    SkipPolicy skipPolicy = SkipPolicy::WhenEarned;
+    int64_t windowSearches = 0;
+    int64_t windowSteps = 0;
+    int64_t walkedSinceTree = 0;
+    int64_t treeSkipped = 0;
+    int64_t treeChanges = 0;
+    int64_t lineLength = 0;  // half-edges on the line
+    bool skipsAllowed = false;
+    bool treeActive = false;
+    HalfEdge *treeRoot = nullptr;
+    NodePool skipPool{};
+    double beachHeight = 0;
 
     // Bounds of the run's sites.
     float xMin = 0;

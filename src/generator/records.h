@@ -44,6 +44,37 @@ struct HalfEdge {
     int32_t heapIndex;  // position in the event heap; -1 when not in it
     int8_t side;
     bool live;  // on the line (or a sentinel)
+    struct SkipNode *skip;  // its place in the skip tree, while the tree is kept
+};
+
+// What a subtree of the skip tree holds, for deciding in one look whether a
+// search may pass all of it (beach_tree.cpp). "Band" half-edges are those
+// whose right-of answer is proven outside a band around their breakpoint;
+// the others may be passed only where their answer follows from the sign
+// of p.x - u.x alone.
+struct SkipSummary {
+    double minArcLeft;   // smallest proven-order height of the arcs left of each
+    double maxFresh;     // band half-edges: highest freshBelow
+    double maxErrorStatic;
+    double maxErrorSlope;
+    double minUx, maxUx, minUy, maxUy;  // band half-edges' upper sites
+    double maxUxSignLeft;   // other left half-edges' upper-site x
+    double minUxSignRight;  // other right half-edges' upper-site x
+    bool anySignLeft;
+    bool anySignRight;
+    int64_t count;  // half-edges in the subtree
+};
+
+// A half-edge's node in the skip tree: a treap in line order.
+struct SkipNode {
+    HalfEdge *parent;
+    HalfEdge *child[2];
+    uint64_t priority;
+    bool band;
+    double ux, uy;
+    double freshBelow, errorStatic, errorSlope;
+    double arcLeft;  // proven-order height of the arc left of it
+    SkipSummary sum;
 };
 
 // A beach-line hash slot: a half-edge and its stamp when the slot was

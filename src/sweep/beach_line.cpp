@@ -1,12 +1,41 @@
 // The beach line: a doubly linked list of half-edges between two sentinels,
-// with a hash of x strips that remembers where earlier searches ended.
+// with a hash of x strips that remembers where earlier searches ended, and
+// a skip tree over it for runs whose searches grow long.
 //
 // A search starts at the half-edge that its strip remembers and walks along
-// the line. For scattered sites that walk is a few steps; on lines of sites
-// it is long. Where breakpoints crowd within rounding distance of the site
-// (lines jittered by an ulp), the right-of answer can change more than once
-// along the line, so where the walk starts decides where it stops: a search
-// may skip a half-edge only where its answer is proven, and none is yet.
+// the line, one right-of test per half-edge, to the half-edge immediately
+// left of the new site p. Its result is a function of its start and of
+// those tests' answers: where breakpoints crowd within rounding distance of
+// p (lines jittered by an ulp), the answers can change more than once along
+// the line, and the start decides where the walk stops. So a search may
+// pass a half-edge without its test only where the answer the test would
+// compute is proven; it then continues the walk literally, and stops exactly
+// where the walk would.
+//
+// The proof of a skip (beach_tree.cpp's treeSkip, breakpoint_bounds.cpp):
+// - Sign answers: a left half-edge whose upper site u has u.x < p.x answers
+//   "right of it", a right half-edge with u.x >= p.x "not right of it", by
+//   the test's first comparison, which is exact.
+// - Band answers: for a half-edge of the near-horizontal kind (stored a not
+//   1), past a height where its arc is wide enough ("fresh" before it), the
+//   computed answer is the exact side of its exact breakpoint whenever p.x
+//   is farther from it than a band derived, term by term, from the test's
+//   roundings (rightOfBand); every other kind, and every fresh half-edge,
+//   stops a skip.
+// - Order: each arc carries a height below which its two breakpoints are
+//   proven in line order (orderedUntil: proven at the height the arc was
+//   made, and the two can only meet at the top of the circle through the
+//   three sites). A run of half-edges whose arcs are all below their
+//   heights has its breakpoints in order, so a proof that one breakpoint
+//   lies beyond p.x by more than the run's band proves it for every band
+//   half-edge before it in the run.
+// Every skip therefore lands on a half-edge the walk would have reached
+// with the same answers on the way, and the search's result, and with it
+// every output bit, is the walk's. Non-finite sites keep the plain walk.
+//
+// The tree costs a path of summaries per change of the line, about as much
+// as walking a few hundred half-edges, so it is built only once a window
+// of searches walks long, and let go when it stops passing enough.
 //
 // A half-edge goes back to its pool as soon as it leaves the line. Hash
 // slots that still name it carry the stamp it had when they were written,
@@ -14,7 +43,26 @@
 #include "diagram_generator.h"
 #include "numerics.h"
 
+#include <cmath>
+
 namespace vor {
+
+namespace {
+// Literal steps between two skip attempts of one search.
+constexpr int32_t SKIP_GAP = 8;
+// The tree is built when the searches of a window of TREE_WINDOW walk more
+// than BUILD_WALK steps each on average (and, since the tree was last
+// kept, more than BUILD_STEPS per half-edge of the line: what a build
+// costs), and kept
+// while it passes more than KEEP_SKIPPED half-edges per search and
+// CHANGE_UPKEEP per change of the line: below that its upkeep (a path of
+// summaries per change) costs more than the walks it saves.
+constexpr int64_t TREE_WINDOW = 256;
+constexpr int64_t BUILD_WALK = 2048;
+constexpr int64_t BUILD_STEPS = 64;
+constexpr int64_t KEEP_SKIPPED = 1024;
+constexpr int64_t CHANGE_UPKEEP = 256;
+}  // namespace
 
 bool DiagramGenerator::beachInit() {
     poolInit(halfEdgePool, sizeof(HalfEdge));
@@ -24,6 +72,13 @@ bool DiagramGenerator::beachInit() {
     if (beachHash == nullptr) return false;
     for (int32_t i = 0; i < beachHashSize; ++i) beachHash[i] = HashSlot{nullptr, 0};
     halfEdgeStamp = 0;
+    poolInit(skipPool, sizeof(SkipNode));
+    treeActive = false;
+    treeRoot = nullptr;
+    // Bounds are proven for finite sites only; others keep the plain walk.
+    skipsAllowed = true;
+    for (int32_t i = 0; i < siteCount; ++i)
+        if (!std::isfinite(sites[i].x) || !std::isfinite(sites[i].y)) skipsAllowed = false;
     leftEnd = halfEdgeCreate(nullptr, SIDE_LEFT);
     if (leftEnd == nullptr) return false;
     rightEnd = halfEdgeCreate(nullptr, SIDE_LEFT);
@@ -34,6 +89,7 @@ bool DiagramGenerator::beachInit() {
     rightEnd->right = nullptr;
     beachHash[0] = HashSlot{leftEnd, leftEnd->stamp};
     beachHash[beachHashSize - 1] = HashSlot{rightEnd, rightEnd->stamp};
+    if (skipsAllowed && skipPolicy == SkipPolicy::Always) treeBuild(beachHeight);
     return true;
 }
 
@@ -48,6 +104,7 @@ HalfEdge *DiagramGenerator::halfEdgeCreate(Bisector *bisector, int8_t side) {
     he->queueNext = nullptr;
     he->vertex = nullptr;
     he->heapIndex = -1;
+    he->skip = nullptr;
     return he;
 }
 
@@ -56,6 +113,11 @@ void DiagramGenerator::beachInsertAfter(HalfEdge *lb, HalfEdge *he) {
     he->right = lb->right;
     lb->right->left = he;
     lb->right = he;
+    ++lineLength;
+    if (treeActive) {
+        treeAttach(he);
+        ++treeChanges;
+    }
 }
 
 HalfEdge *DiagramGenerator::beachHashGet(int32_t b) {
@@ -78,14 +140,57 @@ HalfEdge *DiagramGenerator::beachLeftBound(const Site *p) {
         if (he == nullptr) he = beachHashGet(b + i);
     }
 
-    // Walk to the half-edge immediately left of p.
+    // Walk to the half-edge immediately left of p: move right while the
+    // next half-edge is left of p, or left until one is. With the skip tree
+    // kept, a search first passes what the tree proves the walk would pass,
+    // and again after every SKIP_GAP literal steps.
+    int32_t steps = 0;
+    int32_t sinceSkip = SKIP_GAP;
     if (he == leftEnd || (he != rightEnd && isRightOf(he, p))) {
-        do he = he->right;
-        while (he != rightEnd && isRightOf(he, p));
-        he = he->left;
+        for (;;) {
+            if (treeActive && sinceSkip >= SKIP_GAP) {
+                he = treeSkip(he, p, 1);
+                sinceSkip = 0;
+            }
+            HalfEdge *next = he->right;
+            if (next == rightEnd || !isRightOf(next, p)) break;
+            he = next;
+            ++sinceSkip;
+            ++steps;
+        }
     } else {
-        do he = he->left;
-        while (he != leftEnd && !isRightOf(he, p));
+        for (;;) {
+            if (treeActive && sinceSkip >= SKIP_GAP) {
+                he = treeSkip(he, p, 0);
+                sinceSkip = 0;
+            }
+            HalfEdge *next = he->left;
+            ++steps;
+            if (next == leftEnd || isRightOf(next, p)) {
+                he = next;
+                break;
+            }
+            he = next;
+            ++sinceSkip;
+        }
+    }
+    if (skipPolicy == SkipPolicy::WhenEarned && skipsAllowed) {
+        windowSteps += steps;
+        if (!treeActive) walkedSinceTree += steps;
+        if (++windowSearches == TREE_WINDOW) {
+            if (treeActive &&
+                treeSkipped < KEEP_SKIPPED * TREE_WINDOW + CHANGE_UPKEEP * treeChanges) {
+                treeRelease();
+                walkedSinceTree = 0;
+            } else if (!treeActive && windowSteps > BUILD_WALK * TREE_WINDOW &&
+                       walkedSinceTree > BUILD_STEPS * lineLength) {
+                treeBuild(p->y);
+            }
+            windowSearches = 0;
+            windowSteps = 0;
+            treeSkipped = 0;
+            treeChanges = 0;
+        }
     }
 
     if (b > 0 && b < beachHashSize - 1) beachHash[b] = HashSlot{he, he->stamp};
@@ -93,6 +198,11 @@ HalfEdge *DiagramGenerator::beachLeftBound(const Site *p) {
 }
 
 void DiagramGenerator::beachDelete(HalfEdge *he) {
+    if (treeActive) {
+        treeDetach(he);
+        ++treeChanges;
+    }
+    --lineLength;
     he->left->right = he->right;
     he->right->left = he->left;
     he->live = false;

@@ -9,11 +9,14 @@
 // Cost: O(n log n) for scattered sites: a radix sort, O(n) events, each a
 //       few O(log q) operations on the event heap (q queued events), and one
 //       beach-line search per site, a walk from the half-edge that its x
-//       strip remembers. The walk is what gives the library's bits where
-//       rounding crowds the line, so no search skips it: inputs whose walks
-//       are long (sites on a few vertical lines, circles, sites spread over
-//       many orders of magnitude) cost up to O(n^2). A NaN priority sends
-//       the queue back to bucket lists walked from their heads.
+//       strip remembers. Where searches grow long, a skip tree lets them
+//       pass, in O(log n), the stretches whose answers are proven, and walk
+//       the rest as before, so the bits are the walk's: sites on vertical
+//       lines (exact or jittered by ulps) cost about O(n log n). Inputs whose
+//       long walks cross near-vertical bisectors (circles, a horizontal or
+//       diagonal line, sites spread over many orders of magnitude) still walk
+//       and cost up to O(n^2). A NaN priority sends the queue back to bucket
+//       lists walked from their heads.
 // Degenerate input: a site that repeats the coordinates of another enters
 //       the sweep once; the rest of its copies add nothing. Collinear sites give parallel
 //       bisectors and no circle event. NaN and infinite coordinates flow
@@ -71,6 +74,7 @@ bool DiagramGenerator::runSweep() {
             lastX = s->x;
             lastY = s->y;
             lastEntered = s;
+            beachHeight = s->y;
             HalfEdge *lb = beachLeftBound(s);
             HalfEdge *rb = rightNeighbour(lb);
             Site *bot = rightRegion(lb);
@@ -87,8 +91,11 @@ bool DiagramGenerator::runSweep() {
             if (h2 == nullptr) return abandonRun();
             beachInsertAfter(h1, h2);
             if (Site *p = intersectHalfEdges(h2, rb)) queueInsert(h2, p, siteDistance(p, s));
+            // No search is left to pay for the skip tree's upkeep.
+            if (pendingSite == nullptr && treeActive) treeRelease();
         } else if (haveEvent) {
             // Circle event: the arc between lb and its right neighbour vanishes.
+            beachHeight = queueMin.y;
             HalfEdge *lb = queueExtractMin();
             Site *v = lb->vertex;
             HalfEdge *llb = leftNeighbour(lb);

@@ -1,0 +1,399 @@
+// The skip tree: a treap over the beach line (in order, the line from left
+// to right; the sentinels stay outside) whose subtrees summarise what a
+// search needs to pass them without evaluating the right-of test.
+//
+// Each node keeps, for its half-edge, the proven-order heights of its two
+// arcs (breakpoint_bounds.h: below that height the half-edge's breakpoint is
+// proven left of its right neighbour's), and either its band bounds (the
+// near-horizontal kind) or just its side and upper-site x (the others). A
+// node changes only when the half-edge is made, removed, or an arc next to
+// it is remade, so every summary is a static key refreshed up the path.
+#include <cmath>
+#include <limits>
+
+#include "breakpoint_bounds.h"
+#include "diagram_generator.h"
+
+namespace vor {
+
+namespace {
+
+constexpr double INF = std::numeric_limits<double>::infinity();
+// Pieces of one skip: single nodes and whole subtrees, in line order. Past
+// this many the skip stops where it is (it still proves what it passes).
+constexpr int MAX_PIECES = 96;
+
+uint64_t mix(uint64_t z) {
+    z += 0x9e3779b97f4a7c15ull;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+}
+
+SkipSummary emptySummary() {
+    return SkipSummary{INF, -INF, 0, 0, INF, -INF, INF, -INF, -INF, INF, false, false, 0};
+}
+
+SkipSummary ownSummary(const SkipNode &n, int8_t side) {
+    SkipSummary s = emptySummary();
+    s.minArcLeft = n.arcLeft;
+    s.count = 1;
+    if (n.band) {
+        s.maxFresh = n.freshBelow;
+        s.maxErrorStatic = n.errorStatic;
+        s.maxErrorSlope = n.errorSlope;
+        s.minUx = s.maxUx = n.ux;
+        s.minUy = s.maxUy = n.uy;
+    } else if (side == SIDE_LEFT) {
+        s.anySignLeft = true;
+        s.maxUxSignLeft = n.ux;
+    } else {
+        s.anySignRight = true;
+        s.minUxSignRight = n.ux;
+    }
+    return s;
+}
+
+void merge(SkipSummary &into, const SkipSummary &s) {
+    if (s.minArcLeft < into.minArcLeft) into.minArcLeft = s.minArcLeft;
+    if (s.maxFresh > into.maxFresh) into.maxFresh = s.maxFresh;
+    if (s.maxErrorStatic > into.maxErrorStatic) into.maxErrorStatic = s.maxErrorStatic;
+    if (s.maxErrorSlope > into.maxErrorSlope) into.maxErrorSlope = s.maxErrorSlope;
+    if (s.minUx < into.minUx) into.minUx = s.minUx;
+    if (s.maxUx > into.maxUx) into.maxUx = s.maxUx;
+    if (s.minUy < into.minUy) into.minUy = s.minUy;
+    if (s.maxUy > into.maxUy) into.maxUy = s.maxUy;
+    if (s.anySignLeft && (!into.anySignLeft || s.maxUxSignLeft > into.maxUxSignLeft))
+        into.maxUxSignLeft = s.maxUxSignLeft;
+    if (s.anySignRight && (!into.anySignRight || s.minUxSignRight < into.minUxSignRight))
+        into.minUxSignRight = s.minUxSignRight;
+    into.count += s.count;
+    into.anySignLeft = into.anySignLeft || s.anySignLeft;
+    into.anySignRight = into.anySignRight || s.anySignRight;
+}
+
+bool sameSummary(const SkipSummary &a, const SkipSummary &b) {
+    return a.minArcLeft == b.minArcLeft && a.maxFresh == b.maxFresh &&
+           a.maxErrorStatic == b.maxErrorStatic && a.maxErrorSlope == b.maxErrorSlope &&
+           a.minUx == b.minUx && a.maxUx == b.maxUx && a.minUy == b.minUy && a.maxUy == b.maxUy &&
+           a.maxUxSignLeft == b.maxUxSignLeft && a.minUxSignRight == b.minUxSignRight &&
+           a.anySignLeft == b.anySignLeft && a.anySignRight == b.anySignRight &&
+           a.count == b.count;
+}
+
+// Whether a search for p moving in direction dir (1: right, 0: left) may
+// pass every half-edge summarised in s. Moving right it needs each one's
+// answer "right of it": band half-edges past their fresh height, other
+// half-edges only left ones with u.x < p.x. Moving left, the mirror:
+// answers "not right", other half-edges only right ones with u.x >= p.x.
+// Either way the arc left of each is in proven order, so the breakpoints
+// passed are in line order (one arc more than needed: the one beyond the
+// run's far end moving left, the one before its first half-edge moving
+// right).
+bool passable(const SkipSummary &s, const Site *p, int dir) {
+    if (s.maxFresh > p->y || !(s.minArcLeft > p->y)) return false;
+    if (dir == 1) return !s.anySignRight && !(s.anySignLeft && s.maxUxSignLeft >= p->x);
+    return !s.anySignLeft && !(s.anySignRight && s.minUxSignRight < p->x);
+}
+
+struct Piece {
+    HalfEdge *he;
+    bool wholeSubtree;
+};
+
+}  // namespace
+
+bool DiagramGenerator::treeNodeInit(HalfEdge *he) {
+    auto *n = static_cast<SkipNode *>(poolTake(skipPool));
+    if (n == nullptr) return false;
+    n->parent = nullptr;
+    n->child[0] = n->child[1] = nullptr;
+    n->priority = mix(he->stamp);
+    const Site *u = he->bisector->region[1];
+    n->ux = u->x;
+    n->uy = u->y;
+    const RightOfBounds b = rightOfBounds(he->bisector);
+    n->band = b.valid;
+    n->freshBelow = b.freshBelow;
+    n->errorStatic = b.errorStatic;
+    n->errorSlope = b.errorSlope;
+    n->arcLeft = -INF;
+    n->sum = ownSummary(*n, he->side);
+    he->skip = n;
+    return true;
+}
+
+void DiagramGenerator::treeRefresh(HalfEdge *he) {
+    SkipNode &n = *he->skip;
+    n.sum = ownSummary(n, he->side);
+    for (HalfEdge *c : n.child)
+        if (c != nullptr) merge(n.sum, c->skip->sum);
+}
+
+// The arc between neighbours a and b gets its proven-order height at the
+// sweep's current height, kept by b; the sentinels' arcs are never passed.
+void DiagramGenerator::treeSetArc(HalfEdge *a, HalfEdge *b) {
+    if (b == rightEnd) return;
+    b->skip->arcLeft = a == leftEnd ? -INF
+                                    : orderedUntil(a->bisector, a->side, b->bisector, b->side,
+                                                   beachHeight);
+}
+
+// Summaries up from two nodes whose own values or subtrees changed, one an
+// ancestor of the other (neighbours on the line always are). Above both, a
+// summary that comes out unchanged leaves every one above it unchanged.
+void DiagramGenerator::treeRefreshUp(HalfEdge *a, HalfEdge *b) {
+    if (a == rightEnd || a == leftEnd) a = b;
+    if (b == rightEnd || b == leftEnd) b = a;
+    if (a == rightEnd || a == leftEnd || a == nullptr) return;
+    HalfEdge *lower = a;
+    HalfEdge *upper = b;
+    bool bAbove = false;
+    for (HalfEdge *x = a; x != nullptr; x = x->skip->parent)
+        if (x == b) bAbove = true;
+    if (!bAbove) {
+        lower = b;
+        upper = a;
+    }
+    bool passedUpper = false;
+    for (HalfEdge *x = lower; x != nullptr; x = x->skip->parent) {
+        const SkipSummary before = x->skip->sum;
+        treeRefresh(x);
+        if (x == upper) passedUpper = true;
+        if (passedUpper && x != upper && sameSummary(before, x->skip->sum)) break;
+    }
+}
+
+void DiagramGenerator::treeBuild(double height) {
+    beachHeight = height;
+    for (HalfEdge *he = leftEnd->right; he != rightEnd; he = he->right)
+        if (!treeNodeInit(he)) return;  // the run is abandoned; keep walking
+    for (HalfEdge *he = leftEnd; he != rightEnd; he = he->right) treeSetArc(he, he->right);
+    // Cartesian tree of the line in one pass: the right spine is the path
+    // from the newest node up; each node takes the spine nodes of lower
+    // priority as its left subtree.
+    treeRoot = nullptr;
+    HalfEdge *spine = nullptr;
+    for (HalfEdge *he = leftEnd->right; he != rightEnd; he = he->right) {
+        HalfEdge *below = nullptr;
+        while (spine != nullptr && spine->skip->priority < he->skip->priority) {
+            below = spine;
+            treeRefresh(below);
+            spine = spine->skip->parent;
+        }
+        he->skip->child[0] = below;
+        if (below != nullptr) below->skip->parent = he;
+        he->skip->parent = spine;
+        if (spine != nullptr)
+            spine->skip->child[1] = he;
+        else
+            treeRoot = he;
+        spine = he;
+    }
+    for (; spine != nullptr; spine = spine->skip->parent) treeRefresh(spine);
+    treeActive = true;
+    treeSkipped = 0;
+}
+
+// The tree stops being kept (its nodes go back to their pool); searches
+// walk again until the walks earn it anew.
+void DiagramGenerator::treeRelease() {
+    for (HalfEdge *he = leftEnd->right; he != rightEnd; he = he->right) {
+        if (he->skip != nullptr) poolGive(he->skip, skipPool);
+        he->skip = nullptr;
+    }
+    treeRoot = nullptr;
+    treeActive = false;
+}
+
+void DiagramGenerator::treeRotateUp(HalfEdge *he) {
+    HalfEdge *parent = he->skip->parent;
+    HalfEdge *grand = parent->skip->parent;
+    const int side = parent->skip->child[1] == he ? 1 : 0;
+    HalfEdge *inner = he->skip->child[1 - side];
+    parent->skip->child[side] = inner;
+    if (inner != nullptr) inner->skip->parent = parent;
+    he->skip->child[1 - side] = parent;
+    parent->skip->parent = he;
+    he->skip->parent = grand;
+    if (grand == nullptr)
+        treeRoot = he;
+    else
+        grand->skip->child[grand->skip->child[1] == parent ? 1 : 0] = he;
+    treeRefresh(parent);
+    treeRefresh(he);
+}
+
+// he is already on the line; it goes into the tree right after its left
+// neighbour: as that one's right child when it has none, otherwise as the
+// left child of he's right neighbour (the leftmost node of that subtree).
+void DiagramGenerator::treeAttach(HalfEdge *he) {
+    if (!treeNodeInit(he)) {
+        treeActive = false;  // the run is abandoned; keep walking
+        return;
+    }
+    HalfEdge *lb = he->left;
+    HalfEdge *next = he->right;
+    if (treeRoot == nullptr) {
+        treeRoot = he;
+    } else if (lb != leftEnd && lb->skip->child[1] == nullptr) {
+        lb->skip->child[1] = he;
+        he->skip->parent = lb;
+    } else {
+        next->skip->child[0] = he;
+        he->skip->parent = next;
+    }
+    treeSetArc(lb, he);
+    treeSetArc(he, next);
+    while (he->skip->parent != nullptr && he->skip->parent->skip->priority < he->skip->priority)
+        treeRotateUp(he);
+    treeRefreshUp(he, next);
+}
+
+// Before he leaves the line: out of the tree, and its neighbours' new arc.
+void DiagramGenerator::treeDetach(HalfEdge *he) {
+    for (;;) {
+        HalfEdge *l = he->skip->child[0];
+        HalfEdge *r = he->skip->child[1];
+        if (l == nullptr && r == nullptr) break;
+        treeRotateUp(r == nullptr || (l != nullptr && l->skip->priority > r->skip->priority) ? l
+                                                                                            : r);
+    }
+    HalfEdge *parent = he->skip->parent;
+    if (parent == nullptr)
+        treeRoot = nullptr;
+    else
+        parent->skip->child[parent->skip->child[1] == he ? 1 : 0] = nullptr;
+    poolGive(he->skip, skipPool);
+    he->skip = nullptr;
+    // A leaf's parent is its neighbour on the line, so the two changed
+    // nodes are neighbours once he is gone.
+    HalfEdge *rb = he->right;
+    treeSetArc(he->left, rb);
+    treeRefreshUp(parent == nullptr ? rb : parent, rb);
+}
+
+// The farthest half-edge beyond `from`, in direction dir, up to which every
+// right-of answer for p is proven to be what the walk would compute:
+// "right of" moving right (dir 1), "not right of" moving left (dir 0).
+// Returns `from` where nothing is proven.
+//
+// The proof. The passable run beyond `from` (first pass) has its breakpoints
+// in order at p.y: each arc in it is below its proven-order height. Other
+// half-edges in it answer by the sign of p.x - u.x, which the test reads
+// exactly. Band half-edges answer the exact side of their breakpoint when
+// p.x is farther from it than the run's band (rightOfBand bounds them all
+// from the run's extremes). The second pass finds a half-edge j of the run
+// whose exact breakpoint is proven beyond p.x by more than the band; the
+// breakpoints before j lie no farther than j's, so each of those computes
+// the same answer as the walk would, and so does j. A run without band
+// half-edges is passed whole: its answers need no breakpoint.
+HalfEdge *DiagramGenerator::treeSkip(HalfEdge *from, const Site *p, int dir) {
+    Piece pieces[MAX_PIECES];
+    int count = 0;
+    SkipSummary run = emptySummary();
+
+    // Takes whole passable subtrees and single passable nodes in line order
+    // until the first half-edge that is not passable.
+    auto takeNode = [&](HalfEdge *he) {
+        if (count == MAX_PIECES) return false;
+        const SkipSummary own = ownSummary(*he->skip, he->side);
+        if (!passable(own, p, dir)) return false;
+        merge(run, own);
+        pieces[count++] = Piece{he, false};
+        return true;
+    };
+    auto takeSubtree = [&](HalfEdge *t) {
+        while (t != nullptr) {
+            if (count == MAX_PIECES) return false;
+            if (passable(t->skip->sum, p, dir)) {
+                merge(run, t->skip->sum);
+                pieces[count++] = Piece{t, true};
+                return true;
+            }
+            HalfEdge *before = t->skip->child[1 - dir];
+            if (before != nullptr && !passable(before->skip->sum, p, dir)) {
+                t = before;
+                continue;
+            }
+            if (before != nullptr) {
+                if (count == MAX_PIECES) return false;
+                merge(run, before->skip->sum);
+                pieces[count++] = Piece{before, true};
+            }
+            if (!takeNode(t)) return false;
+            t = t->skip->child[dir];
+        }
+        return true;
+    };
+
+    HalfEdge *start = dir == 1 ? leftEnd : rightEnd;
+    if (from == start) {
+        takeSubtree(treeRoot);
+    } else {
+        bool blocked = !takeSubtree(from->skip->child[dir]);
+        for (HalfEdge *x = from; !blocked && x->skip->parent != nullptr;) {
+            HalfEdge *up = x->skip->parent;
+            if (up->skip->child[1 - dir] == x)
+                blocked = !takeNode(up) || !takeSubtree(up->skip->child[dir]);
+            x = up;
+        }
+    }
+    if (count == 0) return from;
+
+    auto lastOf = [&](const Piece &piece) {
+        HalfEdge *he = piece.he;
+        if (piece.wholeSubtree)
+            while (he->skip->child[dir] != nullptr) he = he->skip->child[dir];
+        return he;
+    };
+    if (run.maxFresh == -INF) {
+        treeSkipped += run.count;
+        return lastOf(pieces[count - 1]);
+    }
+
+    const double band = rightOfBand(p->x, p->y, run.maxErrorStatic, run.maxErrorSlope,
+                                    run.minUx, run.maxUx, run.minUy, run.maxUy);
+    if (band == INF) return from;
+    // The cut, rounded outward so that it stays at least the band from p.x.
+    const double margin = band * (1 + 0x1p-50) + 0x1p-50 * std::fabs(double(p->x)) + 1e-300;
+    const double cut = dir == 1 ? p->x - margin : p->x + margin;
+    auto proven = [&](const HalfEdge *he) {
+        return dir == 1 ? breakpointBelow(he->bisector, he->side, cut, p->y)
+                        : breakpointAbove(he->bisector, he->side, cut, p->y);
+    };
+    // Half-edges of the pieces before piece i, for the tree's accounting.
+    int64_t before = run.count;
+    for (int i = count - 1; i >= 0; --i) {
+        const int64_t size = pieces[i].wholeSubtree ? pieces[i].he->skip->sum.count : 1;
+        before -= size;
+        if (!pieces[i].wholeSubtree) {
+            if (proven(pieces[i].he)) {
+                treeSkipped += before + 1;
+                return pieces[i].he;
+            }
+            continue;
+        }
+        HalfEdge *found = nullptr;
+        int64_t passed = 0, passedAtFound = 0;
+        for (HalfEdge *t = pieces[i].he; t != nullptr;) {
+            const HalfEdge *near = t->skip->child[1 - dir];
+            const int64_t nearCount = near != nullptr ? near->skip->sum.count : 0;
+            if (proven(t)) {
+                found = t;
+                passed += nearCount + 1;
+                passedAtFound = passed;
+                t = t->skip->child[dir];
+            } else {
+                t = t->skip->child[1 - dir];
+            }
+        }
+        if (found != nullptr) {
+            treeSkipped += before + passedAtFound;
+            return found;
+        }
+    }
+    return from;
+}
+
+}  // namespace vor
