@@ -94,16 +94,24 @@ std::vector<Input> representativeInputs() {
 }
 
 // With the topology record on (as the graph library runs), its arrays are
-// allocation points too and must be gone after a failure.
-class AllocationFailure : public ::testing::TestWithParam<bool> {};
+// allocation points too and must be gone after a failure; with the beach
+// line's skip tree kept from the first search, so are its nodes.
+struct RunKind {
+    bool topology;
+    bool skips;
+};
+
+class AllocationFailure : public ::testing::TestWithParam<RunKind> {};
 
 TEST_P(AllocationFailure, EveryFailingAllocationGivesAnEmptyRunAndNoLeak) {
-    const bool topology = GetParam();
+    const bool topology = GetParam().topology;
+    const SkipPolicy skips = GetParam().skips ? SkipPolicy::Always : SkipPolicy::WhenEarned;
     int64_t pointsTried = 0;
     for (const Input &in : representativeInputs()) {
         SCOPED_TRACE(in.name);
         DiagramGenerator reference;
         reference.recordTopology = topology;
+        reference.skipPolicy = skips;
         ASSERT_TRUE(run(reference, in));
         ASSERT_FALSE(reference.allocationFailed);
         const int32_t allocations = reference.allocationCount;
@@ -113,6 +121,7 @@ TEST_P(AllocationFailure, EveryFailingAllocationGivesAnEmptyRunAndNoLeak) {
             SCOPED_TRACE(::testing::Message() << "allocation " << k << " of " << allocations);
             DiagramGenerator g;
             g.recordTopology = topology;
+            g.skipPolicy = skips;
             g.failAllocationNumber(k);
             run(g, in);
             EXPECT_TRUE(g.allocationFailed);
@@ -137,8 +146,13 @@ TEST_P(AllocationFailure, EveryFailingAllocationGivesAnEmptyRunAndNoLeak) {
     std::printf("allocation points tried: %lld\n", static_cast<long long>(pointsTried));
 }
 
-INSTANTIATE_TEST_SUITE_P(Topology, AllocationFailure, ::testing::Values(false, true),
-                         [](const auto &info) { return info.param ? "recorded" : "plain"; });
+INSTANTIATE_TEST_SUITE_P(Runs, AllocationFailure,
+                         ::testing::Values(RunKind{false, false}, RunKind{true, false},
+                                           RunKind{false, true}),
+                         [](const auto &info) {
+                             return info.param.skips ? "skipsKept"
+                                    : info.param.topology ? "recorded" : "plain";
+                         });
 
 }  // namespace
 }  // namespace vor
