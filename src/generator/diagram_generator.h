@@ -146,6 +146,7 @@ public:
     int64_t windowSearches = 0;
     int64_t windowSteps = 0;
     int64_t walkedSinceTree = 0;
+    int32_t treeFailures = 0;
     int64_t treeSkipped = 0;
     int64_t treeChanges = 0;
     int64_t lineLength = 0;  // half-edges on the line

@@ -52,8 +52,8 @@ namespace {
 constexpr int32_t SKIP_GAP = 8;
 // The tree is built when the searches of a window of TREE_WINDOW walk more
 // than BUILD_WALK steps each on average (and, since the tree was last
-// kept, more than BUILD_STEPS per half-edge of the line: what a build
-// costs), and kept
+// kept, more than BUILD_STEPS per half-edge of the line, what a build
+// costs, doubled for every time it was let go), and kept
 // while it passes more than KEEP_SKIPPED half-edges per search and
 // CHANGE_UPKEEP per change of the line: below that its upkeep (a path of
 // summaries per change) costs more than the walks it saves.
@@ -182,8 +182,9 @@ HalfEdge *DiagramGenerator::beachLeftBound(const Site *p) {
                 treeSkipped < KEEP_SKIPPED * TREE_WINDOW + CHANGE_UPKEEP * treeChanges) {
                 treeRelease();
                 walkedSinceTree = 0;
+                if (treeFailures < 20) ++treeFailures;
             } else if (!treeActive && windowSteps > BUILD_WALK * TREE_WINDOW &&
-                       walkedSinceTree > BUILD_STEPS * lineLength) {
+                       walkedSinceTree > (BUILD_STEPS << treeFailures) * lineLength) {
                 treeBuild(p->y);
             }
             windowSearches = 0;
