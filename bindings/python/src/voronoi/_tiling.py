@@ -127,8 +127,10 @@ def solve_window(parts: Sequence[Tuple[Any, Any]], window: Rect, targets: Any, o
         # Every site is here: the sweep is the single call's.
         proven = numpy.ones(len(local), dtype=bool)
         needed = numpy.zeros((len(local), 4))
+        irregular = numpy.zeros(len(local), dtype=bool)
+        far = needed
     else:
-        proven, needed = _window_proof.prove(x, y, indptr, indices, local, window, hull,
+        proven, needed, irregular, far = _window_proof.prove(x, y, indptr, indices, local, window, hull,
                                               tiling.bounds)
     done = local[proven]
     if box is None:
@@ -138,7 +140,8 @@ def solve_window(parts: Sequence[Tuple[Any, Any]], window: Rect, targets: Any, o
         offsets, vertices = _api.cells(x, y, box, csr=True)
         counts = (offsets[done + 1] - offsets[done]).astype(numpy.int32)
         values = vertices[_ranges(offsets[done], offsets[done + 1])]
-    rest = (index[local[~proven]], xy[local[~proven]], needed[~proven])
+    rest = (index[local[~proven]], xy[local[~proven]], needed[~proven], irregular[~proven],
+            far[~proven])
     piece = (index[done], counts, values)
     if owner_tile < 0:
         return split_by_owner(piece, tiling.owners(x[done], y[done]), box is not None), rest
@@ -147,7 +150,8 @@ def solve_window(parts: Sequence[Tuple[Any, Any]], window: Rect, targets: Any, o
 
 def _nothing(cells: bool, owner_tile: int) -> Tuple[Any, Any]:
     """A window without targets: no sweep."""
-    rest = (numpy.zeros(0, numpy.int64), numpy.zeros((0, 2), numpy.float32), numpy.zeros((0, 4)))
+    rest = (numpy.zeros(0, numpy.int64), numpy.zeros((0, 2), numpy.float32), numpy.zeros((0, 4)),
+            numpy.zeros(0, dtype=bool), numpy.zeros((0, 4)))
     return ({} if owner_tile < 0 else empty_piece(cells)), rest
 
 

@@ -13,9 +13,10 @@ the convex hull. The row is final when
   window: then no site outside the window is nearer to any vertex of the
   cell than s, and the cell, its neighbours and every site on those circles
   are the same with all the sites;
-- for a hull site, every vertex of the convex hull of all the sites lies
-  in the closed wedge at s between its two hull neighbours: no site lies
-  beyond them, so the cell's open side is open with all the sites too.
+- for a hull site, the part outside the window of the convex hull of all
+  the sites lies in the closed wedge at s between its two hull
+  neighbours: no site unseen lies beyond them, so the cell's open side is
+  open with all the sites too.
 
 This is the exact-arithmetic argument; how the float sweep's own decisions
 follow it is in voronoi.dask's documentation. Everything uncertain
@@ -23,6 +24,7 @@ follow it is in voronoi.dask's documentation. Everything uncertain
 as not proven, and the site goes to a wider window.
 """
 
+import math
 from fractions import Fraction
 from typing import Any, Tuple
 
@@ -34,6 +36,9 @@ _ROUNDING = 1e-14
 _TURN_FLOOR = 1e-6
 # Widening of every circumdisk: far above the rounding of its centre.
 _DISK_SLACK = 1e-8
+# Triangles thinner than this (sine of the angle at the site) are checked
+# against every site near their circle.
+_WELL_SHAPED = 1e-2
 
 
 def _sign(value: Fraction) -> int:
@@ -89,22 +94,58 @@ def _disk_extent(cx: Any, cy: Any, r: Any, bounds: Tuple[float, ...]) -> Tuple[A
             numpy.where(empty, numpy.inf, low_y), numpy.where(empty, -numpy.inf, high_y))
 
 
+def hull_outside(hull: Any, window: Tuple[float, ...]) -> Any:
+    """Points whose convex hull holds the part of the sites' hull outside
+    the window: the hull's vertices outside it and where the hull's edges
+    cross its sides, the crossings pushed outwards by their rounding."""
+    if len(hull) < 3:
+        return hull
+    x0, y0, x1, y1 = window
+    hx, hy = hull[:, 0], hull[:, 1]
+    outside = (hx < x0) | (hx > x1) | (hy < y0) | (hy > y1)
+    points = [hull[outside]]
+    nx, ny = numpy.roll(hx, -1), numpy.roll(hy, -1)
+    for bound, on_x in ((x0, True), (x1, True), (y0, False), (y1, False)):
+        if not math.isfinite(bound):
+            continue
+        a, b = (hx, nx) if on_x else (hy, ny)
+        c, d = (hy, ny) if on_x else (hx, nx)
+        crossing = (a - bound) * (b - bound) < 0
+        if not crossing.any():
+            continue
+        t = (bound - a[crossing]) / (b[crossing] - a[crossing])
+        other = c[crossing] + t * (d[crossing] - c[crossing])
+        # Both neighbours of the rounded crossing along the side: the true
+        # one lies between them.
+        step = numpy.where(c[crossing] == d[crossing], 0.0,
+                           1e-12 * (numpy.abs(other) + numpy.abs(d[crossing] - c[crossing])))
+        for value in (other - step, other + step):
+            points.append(numpy.column_stack((numpy.full(len(value), bound), value)) if on_x
+                          else numpy.column_stack((value, numpy.full(len(value), bound))))
+    return numpy.concatenate(points)
+
+
 def prove(x: Any, y: Any, indptr: Any, indices: Any, targets: Any, window: Tuple[float, ...],
-          hull: Any, bounds: Tuple[float, ...]) -> Tuple[Any, Any]:
-    """(proven, needed) for the window's sites targets (positions into x, y).
+          hull: Any, bounds: Tuple[float, ...]) -> Tuple[Any, Any, Any, Any]:
+    """(proven, needed, irregular, far) for the window's sites targets (positions into x, y).
 
     x, y: the window's sites (float32); indptr, indices: their neighbours
     from the window's sweep; window: (xmin, ymin, xmax, ymax), infinite
     where open; hull: (h, 2) float64 vertices of the convex hull of all the
     sites; bounds: their bounding box. proven: bool per target. needed: (len(targets), 4) float64, for
     each target not proven the rectangle its circumdisks cover (infinite
-    where a hull gap or a flat turn leaves it unknown).
+    where a hull gap or a flat turn leaves it unknown). irregular: bool per
+    target, rows whose fan is not locally Delaunay: only the sweep of every
+    site can repeat those. far: (len(targets), 4), for hull sites not
+    proven, the rectangle of the nearest hull points past their wedge
+    (infinite where there are none, NaN for the proven).
     """
     count = len(targets)
     proven = numpy.zeros(count, dtype=bool)
     needed = numpy.full((count, 4), numpy.nan)
+    irregular = numpy.zeros(count, dtype=bool)
     if count == 0:
-        return proven, needed
+        return proven, needed, irregular, needed.copy()
     xd, yd = x.astype(numpy.float64), y.astype(numpy.float64)
     starts, ends = indptr[targets].astype(numpy.int64), indptr[targets + 1].astype(numpy.int64)
     degree = ends - starts
@@ -117,7 +158,7 @@ def prove(x: Any, y: Any, indptr: Any, indices: Any, targets: Any, window: Tuple
     rows = numpy.nonzero(degree >= 2)[0]
     if len(rows) == 0:
         needed[~proven] = (-numpy.inf, -numpy.inf, numpy.inf, numpy.inf)
-        return proven, needed
+        return proven, needed, irregular, numpy.full((count, 4), numpy.nan)
     owner = numpy.repeat(rows, degree[rows])
     entry = _ranges(starts[rows], ends[rows])
     neighbour = indices[entry]
@@ -125,7 +166,7 @@ def prove(x: Any, y: Any, indptr: Any, indices: Any, targets: Any, window: Tuple
     sx, sy = xd[site], yd[site]
     dx, dy = xd[neighbour] - sx, yd[neighbour] - sy
     order = numpy.lexsort((numpy.arctan2(dy, dx), owner))
-    owner, neighbour, dx, dy, sx, sy = (a[order] for a in (owner, neighbour, dx, dy, sx, sy))
+    owner, neighbour, dx, dy, sx, sy, site = (a[order] for a in (owner, neighbour, dx, dy, sx, sy, site))
     # The next neighbour counter-clockwise, cyclic within each row.
     m = len(owner)
     following = numpy.arange(1, m + 1)
@@ -141,7 +182,7 @@ def prove(x: Any, y: Any, indptr: Any, indices: Any, targets: Any, window: Tuple
 
     left, right = dx * by, dy * bx
     cross = left - right
-    bounded = (turn > 0) & (cross > _TURN_FLOOR * (numpy.abs(left) + numpy.abs(right)))
+    bounded = (turn > 0) & (cross > _TURN_FLOOR * numpy.sqrt((dx * dx + dy * dy) * (bx * bx + by * by)))
     weak = (turn > 0) & ~bounded
     a2, b2 = dx * dx + dy * dy, bx * bx + by * by
     with numpy.errstate(divide="ignore", invalid="ignore"):
@@ -156,20 +197,59 @@ def prove(x: Any, y: Any, indptr: Any, indices: Any, targets: Any, window: Tuple
     inside = (low_x >= x0) & (high_x <= x1) & (low_y >= y0) & (high_y <= y1)
     disk_ok = ~bounded | inside
 
+    # A thin triangle's circle is where the float sweep decides by rounding
+    # (near the hull, its circle events come after every site, in an order
+    # the far sites take part in). Its row is kept only where no other site
+    # of the window lies inside or near that circle; otherwise only the
+    # sweep of every site can repeat it.
+    lengths = numpy.sqrt((dx * dx + dy * dy) * (bx * bx + by * by))
+    thin = numpy.nonzero(bounded & (cross < _WELL_SHAPED * lengths))[0]
+    suspect = numpy.zeros(count, dtype=bool)
+    if len(thin):
+        order_x = numpy.argsort(xd, kind="stable")
+        sorted_x = xd[order_x]
+        for k in thin:
+            if suspect[owner[k]]:
+                continue
+            cx, cy, r = sx[k] + ux[k], sy[k] + uy[k], radius[k]
+            lo = numpy.searchsorted(sorted_x, cx - r - slack[k], side="left")
+            hi = numpy.searchsorted(sorted_x, cx + r + slack[k], side="right")
+            near = order_x[lo:hi]
+            near = near[(near != site[k]) & (near != neighbour[k]) & (near != neighbour[following[k]])]
+            if len(near) and numpy.any(numpy.hypot(xd[near] - cx, yd[near] - cy) <= r + 1e-6 * r + slack[k]):
+                suspect[owner[k]] = True
+
+    # The fan's next neighbour must not lie inside the circle: where it does
+    # the sweep's rounding has left the row short of Delaunay, and such
+    # decisions are not the window's own to repeat (see voronoi.dask).
+    after = following[following]
+    qx, qy = dx[after] - ux, dy[after] - uy
+    inner = bounded & bounded[following] & (after != numpy.arange(m)) & \
+        (numpy.hypot(qx, qy) < radius - slack)
+    irregular = numpy.zeros(count, dtype=bool)
+    numpy.logical_or.at(irregular, owner, inner)
+    irregular |= suspect
+
     # Per row: every disk inside, no flat or weak turn, at most one gap.
     bad = numpy.zeros(count, dtype=bool)
-    numpy.logical_or.at(bad, rows[owner], ~disk_ok | flat | weak)
+    numpy.logical_or.at(bad, owner, ~disk_ok | flat | weak)
     gaps = numpy.zeros(count, dtype=numpy.int64)
-    numpy.add.at(gaps, rows[owner], gap.astype(numpy.int64))
+    numpy.add.at(gaps, owner, gap.astype(numpy.int64))
     bad |= gaps > 1
 
     # A hull gap: every hull vertex in the closed wedge from b round to a.
     hull_ok = numpy.ones(count, dtype=bool)
+    outside_hull = hull_outside(hull, window)
+    far = numpy.empty((count, 4))
+    far[:, 0:2] = numpy.inf
+    far[:, 2:4] = -numpy.inf
     for k in numpy.nonzero(gap)[0]:
-        t = rows[owner[k]]
-        if bad[t]:
+        t = owner[k]
+        if gaps[t] > 1:
             continue
-        hx, hy = hull[:, 0], hull[:, 1]
+        hx, hy = outside_hull[:, 0], outside_hull[:, 1]
+        if len(hx) == 0:
+            continue
         ox = numpy.full(len(hx), sx[k])
         oy = numpy.full(len(hx), sy[k])
         # a and b as the sites' own coordinates, so that the test is exact.
@@ -179,26 +259,38 @@ def prove(x: Any, y: Any, indptr: Any, indices: Any, targets: Any, window: Tuple
         cy = numpy.full(len(hx), yd[neighbour[following[k]]])
         after_b = _cross_sign(ox, oy, cx, cy, hx, hy) >= 0
         before_a = _cross_sign(ox, oy, hx, hy, ax, ay) >= 0
-        hull_ok[t] = bool(numpy.all(after_b & before_a))
-    final = ~bad & hull_ok
+        outside = ~(after_b & before_a)
+        hull_ok[t] = not outside.any()
+        if outside.any():
+            # The nearest hull points past the wedge: the hull neighbours
+            # the window lacked, for a hull site.
+            ex, ey = hx[outside], hy[outside]
+            nearest = numpy.argsort(numpy.hypot(ex - sx[k], ey - sy[k]))[:2]
+            far[t, 0:2] = numpy.minimum(far[t, 0:2], (ex[nearest].min(), ey[nearest].min()))
+            far[t, 2:4] = numpy.maximum(far[t, 2:4], (ex[nearest].max(), ey[nearest].max()))
+    final = ~bad & hull_ok & ~suspect
     final[degree < 2] = False
     proven |= final
 
     # What the others need: the rectangle of their circumdisks, unbounded
-    # where the cell's open side or a flat turn leaves it unknown.
+    # where a flat turn, an open side or two leave it unknown.
     rect = numpy.empty((count, 4))
     rect[:, 0:2] = numpy.inf
     rect[:, 2:4] = -numpy.inf
-    numpy.minimum.at(rect[:, 0], rows[owner], numpy.where(bounded, low_x, numpy.inf))
-    numpy.minimum.at(rect[:, 1], rows[owner], numpy.where(bounded, low_y, numpy.inf))
-    numpy.maximum.at(rect[:, 2], rows[owner], numpy.where(bounded, high_x, -numpy.inf))
-    numpy.maximum.at(rect[:, 3], rows[owner], numpy.where(bounded, high_y, -numpy.inf))
+    numpy.minimum.at(rect[:, 0], owner, numpy.where(bounded, low_x, numpy.inf))
+    numpy.minimum.at(rect[:, 1], owner, numpy.where(bounded, low_y, numpy.inf))
+    numpy.maximum.at(rect[:, 2], owner, numpy.where(bounded, high_x, -numpy.inf))
+    numpy.maximum.at(rect[:, 3], owner, numpy.where(bounded, high_y, -numpy.inf))
     unknown = numpy.zeros(count, dtype=bool)
-    numpy.logical_or.at(unknown, rows[owner], gap | flat | weak)
-    unknown |= degree < 2
+    numpy.logical_or.at(unknown, owner, flat | weak)
+    unknown |= (degree < 2) | (gaps > 1)
+    # Past a wedge, the window grows to the nearest hull points there.
+    known_far = numpy.all(numpy.isfinite(far), axis=1)
+    unknown |= ~hull_ok & ~known_far
     rect[unknown] = (-numpy.inf, -numpy.inf, numpy.inf, numpy.inf)
     needed[~proven] = rect[~proven]
-    return proven, needed
+    far[proven] = numpy.nan
+    return proven, needed, irregular, far
 
 
 def _ranges(starts: Any, ends: Any) -> Any:

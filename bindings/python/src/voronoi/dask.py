@@ -76,6 +76,7 @@ else. The workers write them, so the directory must be one they share.
 import math
 import operator
 import os
+import time
 import uuid
 from typing import Any, Dict, List, Optional, Sequence, Tuple
 
@@ -99,7 +100,7 @@ _HALO_SPACINGS = 8.0
 # Sites per tile that a default tiling aims below, and above.
 _MOST_PER_TILE = 1_500_000
 _FEWEST_PER_TILE = 25_000
-_ROUNDS = 3  # rounds of windows before the whole input
+_ROUNDS = 6  # rounds of windows before the whole input
 _CHUNK = 1_000_000
 
 
@@ -182,6 +183,13 @@ class _Runner:
             values = dask.compute(*tasks)
         return [dask.delayed(v, name="voronoi-%s" % uuid.uuid4().hex) for v in values]
 
+    def apply(self, function: Any, handles: List[Any]) -> List[Any]:
+        """Handles of function(result) for each handle, computed where the
+        results are."""
+        if self.client is not None:
+            return self.client.map(function, handles)
+        return [dask.delayed(function)(h) for h in handles]
+
     def gather(self, handles: List[Any]) -> List[Any]:
         if self.client is not None:
             return self.client.gather(handles)
@@ -246,10 +254,13 @@ class TiledResult:
             last = number == _ROUNDS + 1
             if last:
                 plan = self._whole_input_plan(plan)
+            began = time.perf_counter()
             results = runner.run(self._round_tasks(blocks, starts, plan, tiling, hull))
-            rests = runner.gather([dask.delayed(_tiling.rest_of)(r) for r in results])
+            rests = runner.gather(runner.apply(_tiling.rest_of, results))
             tried = sum(len(w[1]) if w[1] is not None else 0 for w in plan)
-            record = {"round": number, "windows": len(plan), "not_proven": sum(len(r[0]) for r in rests)}
+            record = {"round": number, "windows": len(plan), "not_proven": sum(len(r[0]) for r in rests),
+                      "not_delaunay": sum(int(r[3].sum()) for r in rests),
+                      "seconds": round(time.perf_counter() - began, 3)}
             if number > 1:
                 record["tried"] = tried
             self.rounds.append(record)
@@ -305,32 +316,48 @@ class TiledResult:
 
     def _next_plan(self, plan: List[Tuple[Any, Any, int]], rests: List[Any], tiling: _tiling.Tiling,
                    halo: float) -> List[Tuple[Any, Any, int]]:
-        """Windows for the sites not proven: per tile and quarter of a
-        quarter of it, the rectangle of what they were shown to need, or,
-        where that is unknown, a square of the next halo around them."""
-        by_tile: Dict[int, List[Tuple[Any, Any, Any]]] = {}
-        for (_, _, tile), (sites, xy, needed) in zip(plan, rests):
-            if len(sites):
-                by_tile.setdefault(tile, []).append((sites, xy, needed))
-        next_plan = []
-        for tile, parts in sorted(by_tile.items()):
-            sites = numpy.concatenate([p[0] for p in parts])
-            xy = numpy.concatenate([p[1] for p in parts]).astype(numpy.float64)
-            needed = numpy.concatenate([p[2] for p in parts])
+        """Windows for the sites not proven: the rectangles of what they
+        were shown to need (their circumdisks, the hull neighbours they
+        lacked; where that is unknown, a square of the next halo around
+        them), overlapping ones merged into one window."""
+        keep_sites, keep_xy, keep_needed, stuck_sites = [], [], [], []
+        for (window, _, _), (sites, xy, needed, odd, far) in zip(plan, rests):
+            if not len(sites):
+                continue
+            stuck_sites.append(sites[odd])
+            sites, xy, needed, far = sites[~odd], xy[~odd], needed[~odd], far[~odd]
+            xy = xy.astype(numpy.float64)
+            needed = needed.copy()
             unknown = ~numpy.all(numpy.isfinite(needed), axis=1)
+            reach = numpy.all(numpy.isfinite(far), axis=1)
+            # Hull points the window already held show nothing new.
+            held = reach & (far[:, 0] >= window[0]) & (far[:, 1] >= window[1]) & \
+                (far[:, 2] <= window[2]) & (far[:, 3] <= window[3])
+            unknown |= held
+            reach &= ~held
             square = numpy.column_stack((xy - halo, xy + halo))
-            needed = numpy.where(unknown[:, None], square, needed)
+            needed[unknown] = square[unknown]
+            needed[reach, 0:2] = numpy.minimum(needed[reach, 0:2], far[reach, 0:2])
+            needed[reach, 2:4] = numpy.maximum(needed[reach, 2:4], far[reach, 2:4])
             needed[:, 0:2] = numpy.minimum(needed[:, 0:2], xy)
             needed[:, 2:4] = numpy.maximum(needed[:, 2:4], xy)
-            rect = tiling.rect(tile)
-            qx = _tiling._slot(xy[:, 0], rect[0], (rect[2] - rect[0]) / 4, 4)
-            qy = _tiling._slot(xy[:, 1], rect[1], (rect[3] - rect[1]) / 4, 4)
-            group = qy * 4 + qx
-            for g in numpy.unique(group):
-                mine = group == g
-                window = (float(needed[mine, 0].min()), float(needed[mine, 1].min()),
-                          float(needed[mine, 2].max()), float(needed[mine, 3].max()))
-                next_plan.append((tiling.window(window), numpy.sort(sites[mine]), tile))
+            # A site that needs no more than its window had will need the
+            # same again: only the whole input can settle it.
+            stuck = ~unknown & ~reach & (needed[:, 0] >= window[0]) & (needed[:, 1] >= window[1]) & \
+                (needed[:, 2] <= window[2]) & (needed[:, 3] <= window[3])
+            stuck_sites.append(sites[stuck])
+            needed = needed[~stuck]
+            keep_sites.append(sites[~stuck])
+            keep_needed.append(needed)
+        next_plan = []
+        if sum(len(s) for s in stuck_sites):
+            next_plan.append((_tiling.OPEN, numpy.sort(numpy.concatenate(stuck_sites)), -1))
+        if keep_sites:
+            sites = numpy.concatenate(keep_sites)
+            groups, rects = _merge_overlapping(numpy.concatenate(keep_needed))
+            for g, rect in enumerate(rects):
+                window = tiling.window(tuple(float(v) for v in rect))
+                next_plan.append((window, numpy.sort(sites[groups == g]), -1))
         return next_plan
 
     def _whole_input_plan(self, plan: List[Tuple[Any, Any, int]]) -> List[Tuple[Any, Any, int]]:
@@ -371,6 +398,43 @@ class TiledResult:
             "chunk_starts": [int(s) for s in self._starts[:-1]],
             "box": list(self.box) if self.box is not None else None, "rounds": self.rounds})
         return directory
+
+
+def _area(rect: Any) -> float:
+    return float((rect[2] - rect[0]) * (rect[3] - rect[1]))
+
+
+def _merge_overlapping(rects: Any) -> Tuple[Any, List[Any]]:
+    """Groups of rectangles that mostly overlap (through others too), and
+    each group's bounding rectangle."""
+    group = numpy.arange(len(rects))
+    boxes = {k: rects[k].copy() for k in range(len(rects))}
+    merged = True
+    while merged:
+        merged = False
+        keys = sorted(boxes, key=lambda k: boxes[k][0])
+        for i, a in enumerate(keys):
+            if a not in boxes:
+                continue
+            for b in keys[i + 1:]:
+                if b not in boxes:
+                    continue
+                ra, rb = boxes[a], boxes[b]
+                if rb[0] > ra[2]:
+                    break
+                union = numpy.r_[numpy.minimum(ra[:2], rb[:2]), numpy.maximum(ra[2:], rb[2:])]
+                common = numpy.r_[numpy.maximum(ra[:2], rb[:2]), numpy.minimum(ra[2:], rb[2:])]
+                # Only where one mostly holds the other: chains of squares
+                # along a side, or strips meeting at a corner, would make a
+                # window of most of the input.
+                if common[0] <= common[2] and common[1] <= common[3] and \
+                        _area(common) >= 0.5 * min(_area(ra), _area(rb)):
+                    boxes[a] = union
+                    del boxes[b]
+                    group[group == b] = a
+                    merged = True
+    labels = {k: n for n, k in enumerate(sorted(boxes))}
+    return numpy.array([labels[g] for g in group], dtype=numpy.int64), [boxes[k] for k in sorted(boxes)]
 
 
 def _assemble(pieces: Sequence[Any], count: int, cells_kind: bool) -> Tuple[Any, Any]:
