@@ -117,7 +117,7 @@ class OnLocalCluster(unittest.TestCase):
         # Tiles of 0.25 on [0, 1]: many sites on their borders, copies too.
         snapped = uniform.copy()
         snapped[::3, 0] = numpy.float32(0.25) * rng.integers(0, 5, len(snapped[::3]))
-        snapped[::5, 1] = numpy.float32(0.5)
+        snapped[:300:3, 1] = numpy.float32(0.5)
         snapped[0], snapped[1] = (0, 0), (1, 1)
         two_corners = numpy.concatenate([rng.random((5000, 2)) * 0.1, 0.9 + rng.random((5000, 2)) * 0.1])
         one_tile = numpy.concatenate([rng.random((8000, 2)), [[100.0, 100.0]]])
@@ -139,6 +139,17 @@ class OnLocalCluster(unittest.TestCase):
             for box in ((-0.5, -0.5, 1.5, 1.5), None):
                 with self.subTest(input=name, box=box, seed=seed):
                     self.assert_identical(points, box, tiles, "%s, seed %d" % (name, seed), chunks=4000)
+
+    def test_a_long_line_of_sites_among_others_is_reported(self):
+        # Sites on one horizontal line at uneven spacing among scattered
+        # ones: the sweep's rows there depend on more than the sites near
+        # them (they differ from the Delaunay neighbours, and between a
+        # window and the whole input), so the windows disagree.
+        rng = numpy.random.default_rng(7)
+        points = rng.random((20_000, 2)).astype(numpy.float32)
+        points[:1000, 1] = numpy.float32(0.5)
+        with self.assertWarnsRegex(RuntimeWarning, "not local"):
+            vdask.neighbours(points, (4, 4), self.client).compute()
 
     def test_files_hold_the_result_tile_by_tile(self):
         rng = numpy.random.default_rng(11)

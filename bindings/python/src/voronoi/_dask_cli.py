@@ -65,7 +65,7 @@ def main(argv: Optional[List[str]] = None) -> int:
     try:
         start = time.perf_counter()
         points = read_points(os.path.abspath(args.input))
-        tiles = tuple(args.tiles) if args.tiles else None
+        tiles = (args.tiles[0], args.tiles[1]) if args.tiles else None
         if args.box:
             result = vdask.cells(points, args.box, tiles, client, progress=args.progress)
         else:

@@ -35,7 +35,8 @@ one of its vertices (then t lies in that vertex's circumdisk) or to points
 going off along the open side (then t lies beyond one of the lines s-a,
 s-b of that gap). So if every circumdisk, closed and widened for
 rounding, lies in the window, and for a hull site every vertex of the
-convex hull of S lies in the closed wedge between its two hull neighbours,
+convex hull of S outside the window lies in the closed wedge between its
+two hull neighbours,
 no site outside the window reaches the cell: the cell, its neighbours and
 every site on those circles (the ones that cocircular ties choose among)
 are the same for T and S. This is the Delaunay circumcircle criterion; it
@@ -49,22 +50,37 @@ How the float sweep follows it. The sweep's decisions are computed from
 the sites of the arcs and bisectors at hand: bisector coefficients,
 vertices and the right-of test come from two or three sites, the event
 queue is ordered by position and, at equal positions, by the order the
-events were queued, which the sites near them decide. Two things are not
-local: the beach-line search starts from a hash slot that depends on the
-extent and count of the sites, which changes the outcome only where
-breakpoints crowd within rounding distance of a site (sites on lines
-jittered by an ulp; not met in uniform, clustered or grid input); and the
-power of two that the graph library scales sites by when the largest
-coordinate is above 2**61 or below 2**-32, which is exact unless the
-arithmetic underflows. Rows of sites the sweep sees too close to one
-another (the limit in voronoi_graph.h) are decided from those same few
-sites, so the windows repeat them. Results for inputs of those kinds are
-not guaranteed to be the single call's; voronoi.dask does not detect
-them.
+events were queued, which the sites near them decide. What is not local:
 
-Rounds: result.rounds lists, per round, the windows, the sites tried and
-the sites proven. Sites on the sites' convex hull are proven when the
-hull is checked against them, on every round.
+- a thin triangle's circle (near the hull, centred far outside it): its
+  circle event comes after every site event, among the other far events,
+  and where rounding puts a site inside or outside such a circle, the
+  window's sweep and the whole input's can choose differently. A row with
+  a triangle thinner than 1e-2 (sine of its angle at the site) is kept
+  only if no other site of the window lies inside or within 1e-6 of its
+  circle; otherwise the site goes to the last round, the whole input;
+- the beach-line search starts from a hash slot that depends on the extent
+  and count of the sites, which changes the outcome where breakpoints
+  crowd within rounding distance of a site. Many sites on one horizontal
+  line at uneven spacing among scattered ones do this (1000 of 20000
+  uniform sites moved to y = 0.5: about 1000 rows of the single call
+  differ from the Delaunay neighbours, and the windows' rows differ from
+  both); so do sites on lines jittered by an ulp. compute() of neighbours
+  warns when the windows' rows are not symmetric, which such input gives;
+  the cells' rows are not gathered and are not checked;
+- the power of two that the graph library scales sites by when the
+  largest coordinate is above 2**61 or below 2**-32, which is exact unless
+  the arithmetic underflows.
+
+Rows of sites the sweep sees too close to one another (the limit in
+voronoi_graph.h) are decided from those same few sites, so the windows
+repeat them.
+
+Rounds: result.rounds lists, per round, the windows, the sites tried, the
+sites left unproven, the rows sent to the whole input (not_delaunay) and
+the seconds. A site whose window already held all it was shown to need,
+or whose row fails the thin-circle check, goes straight to a window of the
+whole input; after six rounds of windows every site left does.
 
 The files: one uncompressed .npz per tile (sites, starts, values) and one
 .npy of owner tiles per input chunk, with manifest.json; no dependency
@@ -78,6 +94,7 @@ import operator
 import os
 import time
 import uuid
+import warnings
 from typing import Any, Dict, List, Optional, Sequence, Tuple
 
 import numpy
@@ -98,7 +115,7 @@ __all__ = ["cells", "neighbours", "read_files", "TiledResult", "TileFiles"]
 # circumdisks reach past it about never.
 _HALO_SPACINGS = 8.0
 # Sites per tile that a default tiling aims below, and above.
-_MOST_PER_TILE = 1_500_000
+_MOST_PER_TILE = 250_000
 _FEWEST_PER_TILE = 25_000
 _ROUNDS = 6  # rounds of windows before the whole input
 _CHUNK = 1_000_000
@@ -320,7 +337,9 @@ class TiledResult:
         were shown to need (their circumdisks, the hull neighbours they
         lacked; where that is unknown, a square of the next halo around
         them), overlapping ones merged into one window."""
-        keep_sites, keep_xy, keep_needed, stuck_sites = [], [], [], []
+        keep_sites: List[Any] = []
+        keep_needed: List[Any] = []
+        stuck_sites: List[Any] = []
         for (window, _, _), (sites, xy, needed, odd, far) in zip(plan, rests):
             if not len(sites):
                 continue
@@ -356,7 +375,7 @@ class TiledResult:
             sites = numpy.concatenate(keep_sites)
             groups, rects = _merge_overlapping(numpy.concatenate(keep_needed))
             for g, rect in enumerate(rects):
-                window = tiling.window(tuple(float(v) for v in rect))
+                window = tiling.window((float(rect[0]), float(rect[1]), float(rect[2]), float(rect[3])))
                 next_plan.append((window, numpy.sort(sites[groups == g]), -1))
         return next_plan
 
@@ -377,7 +396,13 @@ class TiledResult:
         """(offsets, vertices) or (indptr, indices), gathered on the
         client: the single call's arrays, bit for bit."""
         pieces = self._runner.gather(self._runner.run(self._run()))
-        return _assemble(pieces, self.count, self.box is not None)
+        result = _assemble(pieces, self.count, self.box is not None)
+        if self.box is None and not _symmetric(*result):
+            warnings.warn("voronoi.dask: the windows' sweeps disagree about some pairs of "
+                          "neighbours; on this input the sweep's decisions are not local (many "
+                          "sites sharing one y coordinate, say), and the result may differ from "
+                          "voronoi.neighbours on the whole input", RuntimeWarning, stacklevel=2)
+        return result
 
     def to_files(self, directory: str) -> str:
         """Writes the result tile by tile, from the workers, into directory
@@ -398,6 +423,15 @@ class TiledResult:
             "chunk_starts": [int(s) for s in self._starts[:-1]],
             "box": list(self.box) if self.box is not None else None, "rounds": self.rounds})
         return directory
+
+
+def _symmetric(indptr: Any, indices: Any) -> bool:
+    """Whether j is a neighbour of i exactly when i is one of j, as every
+    single sweep's rows are."""
+    rows = numpy.repeat(numpy.arange(len(indptr) - 1, dtype=numpy.int64), numpy.diff(indptr))
+    forward = rows * (len(indptr) - 1) + indices
+    backward = indices.astype(numpy.int64) * (len(indptr) - 1) + rows
+    return bool(numpy.array_equal(numpy.sort(forward), numpy.sort(backward)))
 
 
 def _area(rect: Any) -> float:
