@@ -232,6 +232,7 @@ class TiledResult:
             raise ValueError("tiles must be two counts (kx, ky) of at least 1, got %r" % (tiles,))
         self._runner = _Runner(_current_client(client), progress)
         self._pieces: Optional[List[Any]] = None
+        self._stripped = numpy.zeros(0, dtype=numpy.int64)
         self.rounds: List[Dict[str, Any]] = []
         self.tiling: Optional[_tiling.Tiling] = None
         self.count = int(self.points.shape[0])
@@ -340,11 +341,10 @@ class TiledResult:
         keep_sites: List[Any] = []
         keep_needed: List[Any] = []
         stuck_sites: List[Any] = []
+        strips: List[Tuple[Any, Any]] = []
         for (window, _, _), (sites, xy, needed, odd, far) in zip(plan, rests):
             if not len(sites):
                 continue
-            stuck_sites.append(sites[odd])
-            sites, xy, needed, far = sites[~odd], xy[~odd], needed[~odd], far[~odd]
             xy = xy.astype(numpy.float64)
             needed = needed.copy()
             unknown = ~numpy.all(numpy.isfinite(needed), axis=1)
@@ -364,11 +364,29 @@ class TiledResult:
             # same again: only the whole input can settle it.
             stuck = ~unknown & ~reach & (needed[:, 0] >= window[0]) & (needed[:, 1] >= window[1]) & \
                 (needed[:, 2] <= window[2]) & (needed[:, 3] <= window[3])
+            # A thin circle the window's sweep decided against a site inside
+            # it: the far events of that side of the hull take part, so a
+            # strip along the whole side is tried once before the whole input.
+            strip = stuck & odd & ~numpy.isin(sites, self._stripped)
+            if strip.any():
+                rect = needed[strip]
+                along_x = (rect[:, 2] - rect[:, 0]) >= (rect[:, 3] - rect[:, 1])
+                rect[along_x, 0], rect[along_x, 2] = -math.inf, math.inf
+                rect[~along_x, 1], rect[~along_x, 3] = -math.inf, math.inf
+                strips.append((sites[strip], rect))
+                self._stripped = numpy.union1d(self._stripped, sites[strip])
+            stuck &= ~strip
             stuck_sites.append(sites[stuck])
-            needed = needed[~stuck]
-            keep_sites.append(sites[~stuck])
+            needed = needed[~stuck & ~strip]
+            keep_sites.append(sites[~stuck & ~strip])
             keep_needed.append(needed)
         next_plan = []
+        if strips:
+            sites = numpy.concatenate([t[0] for t in strips])
+            groups, rects = _merge_overlapping(numpy.concatenate([t[1] for t in strips]))
+            for g, rect in enumerate(rects):
+                window = tiling.window((float(rect[0]), float(rect[1]), float(rect[2]), float(rect[3])))
+                next_plan.append((window, numpy.sort(sites[groups == g]), -1))
         if sum(len(s) for s in stuck_sites):
             next_plan.append((_tiling.OPEN, numpy.sort(numpy.concatenate(stuck_sites)), -1))
         if keep_sites:
