@@ -206,17 +206,24 @@ def prove(x: Any, y: Any, indptr: Any, indices: Any, targets: Any, window: Tuple
     thin = numpy.nonzero(bounded & (cross < _WELL_SHAPED * lengths))[0]
     suspect = numpy.zeros(count, dtype=bool)
     if len(thin):
-        order_x = numpy.argsort(xd, kind="stable")
-        sorted_x = xd[order_x]
+        # Candidates from the thinner side of the circle's part within the
+        # sites' bounds (the circles here are large, their part a cap).
+        by_x, by_y = numpy.argsort(xd, kind="stable"), numpy.argsort(yd, kind="stable")
+        sorted_x, sorted_y = xd[by_x], yd[by_y]
         for k in thin:
             if suspect[owner[k]]:
                 continue
             cx, cy, r = sx[k] + ux[k], sy[k] + uy[k], radius[k]
-            lo = numpy.searchsorted(sorted_x, cx - r - slack[k], side="left")
-            hi = numpy.searchsorted(sorted_x, cx + r + slack[k], side="right")
-            near = order_x[lo:hi]
+            margin = 1e-6 * r + slack[k]
+            ranges = []
+            for order, values, low, high in ((by_x, sorted_x, low_x[k], high_x[k]),
+                                             (by_y, sorted_y, low_y[k], high_y[k])):
+                lo = numpy.searchsorted(values, low - margin, side="left")
+                hi = numpy.searchsorted(values, high + margin, side="right")
+                ranges.append((hi - lo, order[lo:hi]))
+            near = min(ranges, key=lambda item: item[0])[1]
             near = near[(near != site[k]) & (near != neighbour[k]) & (near != neighbour[following[k]])]
-            if len(near) and numpy.any(numpy.hypot(xd[near] - cx, yd[near] - cy) <= r + 1e-6 * r + slack[k]):
+            if len(near) and numpy.any(numpy.hypot(xd[near] - cx, yd[near] - cy) <= r + margin):
                 suspect[owner[k]] = True
 
     # The fan's next neighbour must not lie inside the circle: where it does
