@@ -58,7 +58,8 @@ events were queued, which the sites near them decide. What is not local:
   window's sweep and the whole input's can choose differently. A row with
   a triangle thinner than 1e-2 (sine of its angle at the site) is kept
   only if no other site of the window lies inside or within 1e-6 of its
-  circle; otherwise the site goes to the last round, the whole input;
+  circle; otherwise the site is tried once more in a strip along the whole
+  side of the hull, then in the whole input;
 - the beach-line search starts from a hash slot that depends on the extent
   and count of the sites, which changes the outcome where breakpoints
   crowd within rounding distance of a site. Many sites on one horizontal
@@ -77,10 +78,12 @@ voronoi_graph.h) are decided from those same few sites, so the windows
 repeat them.
 
 Rounds: result.rounds lists, per round, the windows, the sites tried, the
-sites left unproven, the rows sent to the whole input (not_delaunay) and
-the seconds. A site whose window already held all it was shown to need,
-or whose row fails the thin-circle check, goes straight to a window of the
-whole input; after six rounds of windows every site left does.
+sites left unproven, the rows among them that are not Delaunay within
+their window (not_delaunay: a site inside one of their circles) and the
+seconds. A site whose window already held all it was shown to need goes
+to a window of the whole input (after one strip, for the rows above);
+after six rounds of windows every site left does. Where that happens the
+worker that runs it needs the memory of the single call.
 
 The files: one uncompressed .npz per tile (sites, starts, values) and one
 .npy of owner tiles per input chunk, with manifest.json; no dependency
