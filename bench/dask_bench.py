@@ -136,7 +136,7 @@ def main():
     args = parser.parse_args()
     from distributed import Client, LocalCluster
     cluster = LocalCluster(n_workers=args.workers, threads_per_worker=1, processes=True,
-                           memory_limit=args.memory_limit, dashboard_address=None)
+                           memory_limit=args.memory_limit, dashboard_address=":0")
     client = Client(cluster)
     try:
         for count in args.counts:

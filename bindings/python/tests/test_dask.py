@@ -70,7 +70,7 @@ class OnLocalCluster(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.cluster = distributed.LocalCluster(n_workers=3, threads_per_worker=1, processes=True,
-                                               memory_limit="1GB", dashboard_address=None)
+                                               memory_limit="1GB", dashboard_address=":0")
         cls.client = distributed.Client(cls.cluster)
 
     @classmethod

@@ -36,8 +36,8 @@ _ROUNDING = 1e-14
 _TURN_FLOOR = 1e-6
 # Widening of every circumdisk: far above the rounding of its centre.
 _DISK_SLACK = 1e-8
-# Triangles thinner than this (sine of the angle at the site) are checked
-# against every site near their circle.
+# Rows with a triangle thinner than this (sine of its angle at the site)
+# are left to the sweep of every site.
 _WELL_SHAPED = 1e-2
 
 
@@ -197,45 +197,15 @@ def prove(x: Any, y: Any, indptr: Any, indices: Any, targets: Any, window: Tuple
     inside = (low_x >= x0) & (high_x <= x1) & (low_y >= y0) & (high_y <= y1)
     disk_ok = ~bounded | inside
 
-    # A thin triangle's circle is where the float sweep decides by rounding
-    # (near the hull, its circle events come after every site, in an order
-    # the far sites take part in). Its row is kept only where no other site
-    # of the window lies inside or near that circle; otherwise only the
-    # sweep of every site can repeat it.
-    lengths = numpy.sqrt((dx * dx + dy * dy) * (bx * bx + by * by))
-    thin = numpy.nonzero(bounded & (cross < _WELL_SHAPED * lengths))[0]
+    # A thin triangle's circle (near the hull, centred far outside it) is
+    # where the float sweep decides by rounding, among circle events that
+    # come after every site and in an order that far sites take part in:
+    # windows, even a strip along the whole side of the hull, were seen to
+    # decide such rows otherwise than the sweep of every site. Only that
+    # sweep can repeat them.
+    thin = bounded & (cross < _WELL_SHAPED * numpy.sqrt((dx * dx + dy * dy) * (bx * bx + by * by)))
     suspect = numpy.zeros(count, dtype=bool)
-    if len(thin):
-        # Candidates from the thinner side of the circle's part within the
-        # sites' bounds (the circles here are large, their part a cap).
-        by_x, by_y = numpy.argsort(xd, kind="stable"), numpy.argsort(yd, kind="stable")
-        sorted_x, sorted_y = xd[by_x], yd[by_y]
-        for k in thin:
-            if suspect[owner[k]]:
-                continue
-            cx, cy, r = sx[k] + ux[k], sy[k] + uy[k], radius[k]
-            margin = 1e-6 * r + slack[k]
-            ranges = []
-            for order, values, low, high in ((by_x, sorted_x, low_x[k], high_x[k]),
-                                             (by_y, sorted_y, low_y[k], high_y[k])):
-                lo = numpy.searchsorted(values, low - margin, side="left")
-                hi = numpy.searchsorted(values, high + margin, side="right")
-                ranges.append((hi - lo, order[lo:hi]))
-            near = min(ranges, key=lambda item: item[0])[1]
-            near = near[(near != site[k]) & (near != neighbour[k]) & (near != neighbour[following[k]])]
-            if len(near) and numpy.any(numpy.hypot(xd[near] - cx, yd[near] - cy) <= r + margin):
-                suspect[owner[k]] = True
-
-    # The fan's next neighbour must not lie inside the circle: where it does
-    # the sweep's rounding has left the row short of Delaunay, and such
-    # decisions are not the window's own to repeat (see voronoi.dask).
-    after = following[following]
-    qx, qy = dx[after] - ux, dy[after] - uy
-    inner = bounded & bounded[following] & (after != numpy.arange(m)) & \
-        (numpy.hypot(qx, qy) < radius - slack)
-    irregular = numpy.zeros(count, dtype=bool)
-    numpy.logical_or.at(irregular, owner, inner)
-    irregular |= suspect
+    numpy.logical_or.at(suspect, owner, thin)
 
     # Per row: every disk inside, no flat or weak turn, at most one gap.
     bad = numpy.zeros(count, dtype=bool)
@@ -276,6 +246,7 @@ def prove(x: Any, y: Any, indptr: Any, indices: Any, targets: Any, window: Tuple
             far[t, 0:2] = numpy.minimum(far[t, 0:2], (ex[nearest].min(), ey[nearest].min()))
             far[t, 2:4] = numpy.maximum(far[t, 2:4], (ex[nearest].max(), ey[nearest].max()))
     final = ~bad & hull_ok & ~suspect
+    irregular = suspect
     final[degree < 2] = False
     proven |= final
 

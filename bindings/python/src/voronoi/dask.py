@@ -54,12 +54,13 @@ events were queued, which the sites near them decide. What is not local:
 
 - a thin triangle's circle (near the hull, centred far outside it): its
   circle event comes after every site event, among the other far events,
-  and where rounding puts a site inside or outside such a circle, the
-  window's sweep and the whole input's can choose differently. A row with
-  a triangle thinner than 1e-2 (sine of its angle at the site) is kept
-  only if no other site of the window lies inside or within 1e-6 of its
-  circle; otherwise the site is tried once more in a strip along the whole
-  side of the hull, then in the whole input;
+  and the window's sweep and the whole input's were seen to choose
+  differently there, even with a window that is a strip along the whole
+  side of the hull. A row with a triangle thinner than 1e-2 (sine of its
+  angle at the site) therefore goes to the last round, the whole input: on
+  uniform sites a few hundred rows along the hull, which make that round
+  one sweep of every site, in one worker, with the memory of the single
+  call;
 - the beach-line search starts from a hash slot that depends on the extent
   and count of the sites, which changes the outcome where breakpoints
   crowd within rounding distance of a site. Many sites on one horizontal
@@ -78,11 +79,10 @@ voronoi_graph.h) are decided from those same few sites, so the windows
 repeat them.
 
 Rounds: result.rounds lists, per round, the windows, the sites tried, the
-sites left unproven, the rows among them that are not Delaunay within
-their window (not_delaunay: a site inside one of their circles) and the
-seconds. A site whose window already held all it was shown to need goes
-to a window of the whole input (after one strip, for the rows above);
-after six rounds of windows every site left does. Where that happens the
+sites left unproven, the rows among them sent to the whole input at
+once (thin: a triangle thinner than the bound above) and the seconds. A site whose window already held all it was
+shown to need goes to the whole input too; after six rounds of windows
+every site left does. Where that happens the
 worker that runs it needs the memory of the single call.
 
 The files: one uncompressed .npz per tile (sites, starts, values) and one
@@ -235,7 +235,6 @@ class TiledResult:
             raise ValueError("tiles must be two counts (kx, ky) of at least 1, got %r" % (tiles,))
         self._runner = _Runner(_current_client(client), progress)
         self._pieces: Optional[List[Any]] = None
-        self._stripped = numpy.zeros(0, dtype=numpy.int64)
         self.rounds: List[Dict[str, Any]] = []
         self.tiling: Optional[_tiling.Tiling] = None
         self.count = int(self.points.shape[0])
@@ -280,7 +279,7 @@ class TiledResult:
             rests = runner.gather(runner.apply(_tiling.rest_of, results))
             tried = sum(len(w[1]) if w[1] is not None else 0 for w in plan)
             record = {"round": number, "windows": len(plan), "not_proven": sum(len(r[0]) for r in rests),
-                      "not_delaunay": sum(int(r[3].sum()) for r in rests),
+                      "thin": sum(int(r[3].sum()) for r in rests),
                       "seconds": round(time.perf_counter() - began, 3)}
             if number > 1:
                 record["tried"] = tried
@@ -344,10 +343,11 @@ class TiledResult:
         keep_sites: List[Any] = []
         keep_needed: List[Any] = []
         stuck_sites: List[Any] = []
-        strips: List[Tuple[Any, Any]] = []
         for (window, _, _), (sites, xy, needed, odd, far) in zip(plan, rests):
             if not len(sites):
                 continue
+            stuck_sites.append(sites[odd])
+            sites, xy, needed, far = sites[~odd], xy[~odd], needed[~odd], far[~odd]
             xy = xy.astype(numpy.float64)
             needed = needed.copy()
             unknown = ~numpy.all(numpy.isfinite(needed), axis=1)
@@ -367,29 +367,11 @@ class TiledResult:
             # same again: only the whole input can settle it.
             stuck = ~unknown & ~reach & (needed[:, 0] >= window[0]) & (needed[:, 1] >= window[1]) & \
                 (needed[:, 2] <= window[2]) & (needed[:, 3] <= window[3])
-            # A thin circle the window's sweep decided against a site inside
-            # it: the far events of that side of the hull take part, so a
-            # strip along the whole side is tried once before the whole input.
-            strip = stuck & odd & ~numpy.isin(sites, self._stripped)
-            if strip.any():
-                rect = needed[strip]
-                along_x = (rect[:, 2] - rect[:, 0]) >= (rect[:, 3] - rect[:, 1])
-                rect[along_x, 0], rect[along_x, 2] = -math.inf, math.inf
-                rect[~along_x, 1], rect[~along_x, 3] = -math.inf, math.inf
-                strips.append((sites[strip], rect))
-                self._stripped = numpy.union1d(self._stripped, sites[strip])
-            stuck &= ~strip
             stuck_sites.append(sites[stuck])
-            needed = needed[~stuck & ~strip]
-            keep_sites.append(sites[~stuck & ~strip])
+            needed = needed[~stuck]
+            keep_sites.append(sites[~stuck])
             keep_needed.append(needed)
         next_plan = []
-        if strips:
-            sites = numpy.concatenate([t[0] for t in strips])
-            groups, rects = _merge_overlapping(numpy.concatenate([t[1] for t in strips]))
-            for g, rect in enumerate(rects):
-                window = tiling.window((float(rect[0]), float(rect[1]), float(rect[2]), float(rect[3])))
-                next_plan.append((window, numpy.sort(sites[groups == g]), -1))
         if sum(len(s) for s in stuck_sites):
             next_plan.append((_tiling.OPEN, numpy.sort(numpy.concatenate(stuck_sites)), -1))
         if keep_sites:
