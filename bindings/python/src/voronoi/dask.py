@@ -76,15 +76,16 @@ events were queued, which the sites near them decide. What is not local:
 
 Rows of sites the sweep sees too close to one another (the limit in
 voronoi_graph.h) are decided from those same few sites, so the windows
-repeat them. But the single sweep's rows drift from the Delaunay
-neighbours as the input grows, by more than that limit explains (seeded
-uniform float32 sites in the unit square: rows whose degree differs from
-scipy's Delaunay, 280 at 10**6 sites, 19160 at 2 * 10**6), and windows of
-a few hundred thousand sites do not drift with it: from about 2 * 10**6
-uniform sites on, the distributed rows differ from the single call's
-(about 1 % of them at 2 * 10**6, 0.4 % at 10**7) even where every proof
-holds. Bit-identity is kept up to about 10**6 sites; compute() of
-neighbours warns when the windows disagree, which caught the 10**7 case.
+repeat them. But on some large inputs the single sweep goes wrong over a
+whole band of the plane, from one early event on: the benchmark's 2 * 10**6
+uniform float32 sites (two seeded chunks) have 19160 rows whose degree
+differs from scipy's Delaunay, all but a few hundred with x < 0.3, the
+first at the bottom (y ~ 5e-7), where another 2 * 10**6 uniform set has
+675. The windows' smaller sweeps do not repeat such a band, so there the
+distributed rows differ from the single call's (about 1 % at 2 * 10**6,
+0.4 % at 10**7) even where every proof holds. Bit-identity was checked
+up to 10**6 sites; compute() of neighbours warns when the windows
+disagree, which caught the 10**7 case.
 
 Rounds: result.rounds lists, per round, the windows, the sites tried, the
 sites left unproven, the rows among them sent to the whole input at
