@@ -102,7 +102,6 @@ else. The workers write them, so the directory must be one they share.
 """
 
 import math
-import operator
 import os
 import time
 import uuid
