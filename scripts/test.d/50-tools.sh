@@ -48,6 +48,7 @@ print("installed package works: version", voronoi.__version__)')
 }
 
 step packages scripts/ensure-packages python3 python3-venv python3-pytest python3-numpy \
+  python3-dask python3-distributed \
   python3-matplotlib mypy pkg-config binutils
 step "default build" build
 

@@ -160,7 +160,9 @@ class ArrayLike:
 
 class Namespace(unittest.TestCase):
     def test_only_the_public_names_are_public(self):
-        public = {name for name in dir(voronoi) if not name.startswith("_")}
+        # voronoi.dask, once imported, is an attribute like any submodule.
+        public = {name for name in dir(voronoi) if not name.startswith("_")
+                  and getattr(getattr(voronoi, name), "__name__", None) != "voronoi." + name}
         self.assertEqual(public, set(voronoi.__all__) - {"__version__"})
         for name in voronoi.__all__:
             self.assertTrue(hasattr(voronoi, name), name)
