@@ -162,7 +162,10 @@ VORONOI_EXPORT int32_t VORONOI_CALL voronoi_cells(int32_t numSites,
  * three sites, two of them a fraction r of their distance from the third
  * apart: no miss at r = 3e-3, 0.15 % at 1e-3, about 12 % from 1e-4 down.
  * Such a pair then misses each other as neighbours, and their two cells
- * overlap.
+ * overlap. On large inputs the same rounding can send the sweep wrong over
+ * a band of the plane: 2e6 uniform float sites in the unit square gave
+ * 19160 sites (about 1 %) whose neighbour count differs from the exact
+ * Delaunay triangulation's (another such set, 675).
  *
  * Returns N, the total number of entries, under the same capacity rule as
  * voronoi_cells: neighbours is written only when N <= capacity,
