@@ -80,25 +80,35 @@ int32_t callVoronoi(const vor_fuzz::FuzzCase &c, Outputs &out) {
                    sy, out.x1.data(), out.y1.data(), out.x2.data(), out.y2.data());
 }
 
-// Runs the generator with skips from the first search.
-void checkForcedSkips(const vor_fuzz::FuzzCase &c, const Outputs &expected, int32_t k) {
-    vor::DiagramGenerator g;
-    g.skipPolicy = vor::SkipPolicy::Always;
+void runGenerator(vor::DiagramGenerator &g, const vor_fuzz::FuzzCase &c) {
     const float *sx = c.numSites > 0 ? c.xs.data() : nullptr;
     const float *sy = c.numSites > 0 ? c.ys.data() : nullptr;
     g.generate(sx, sy, c.numSites, c.borderX1, c.borderX2, c.borderY1, c.borderY2,
                c.minDistance);
+}
+
+// The generator's segments must be the call's k segments, bit for bit.
+void expectCallsSegments(vor::DiagramGenerator &g, const Outputs &expected, int32_t k,
+                         int32_t numSites, const char *what) {
     g.resetSegmentIterator();
     std::size_t i = 0;
     float x1, y1, x2, y2;
     while (g.nextSegment(x1, y1, x2, y2)) {
         if (i >= static_cast<std::size_t>(k) || !expected.x1.holds(i, x1) ||
             !expected.y1.holds(i, y1) || !expected.x2.holds(i, x2) || !expected.y2.holds(i, y2))
-            fail("a run with skips from the first search differs from the call", c.numSites, k);
+            fail(what, numSites, k);
         ++i;
     }
-    if (i != static_cast<std::size_t>(k))
-        fail("a run with skips from the first search differs from the call", c.numSites, k);
+    if (i != static_cast<std::size_t>(k)) fail(what, numSites, k);
+}
+
+// Runs the generator with skips from the first search.
+void checkForcedSkips(const vor_fuzz::FuzzCase &c, const Outputs &expected, int32_t k) {
+    vor::DiagramGenerator g;
+    g.skipPolicy = vor::SkipPolicy::Always;
+    runGenerator(g, c);
+    expectCallsSegments(g, expected, k, c.numSites,
+                        "a run with skips from the first search differs from the call");
 }
 
 // Runs the generator with allocation `c.failingAllocation` failing (with
@@ -108,27 +118,14 @@ void checkFailedAllocation(const vor_fuzz::FuzzCase &c, const Outputs &expected,
     vor::DiagramGenerator g;
     g.failAllocationNumber(c.failingAllocation);
     if (c.failingAllocation % 2 == 1) g.skipPolicy = vor::SkipPolicy::Always;
-    const float *sx = c.numSites > 0 ? c.xs.data() : nullptr;
-    const float *sy = c.numSites > 0 ? c.ys.data() : nullptr;
-    g.generate(sx, sy, c.numSites, c.borderX1, c.borderX2, c.borderY1, c.borderY2,
-               c.minDistance);
+    runGenerator(g, c);
     if (g.allocationFailed) {
         if (g.outputBlock != nullptr)
             fail("segments left after a failed allocation", c.numSites, k);
         return;
     }
     // The run ended before the allocation to fail: it is the whole diagram.
-    g.resetSegmentIterator();
-    std::size_t i = 0;
-    float x1, y1, x2, y2;
-    while (g.nextSegment(x1, y1, x2, y2)) {
-        if (i >= static_cast<std::size_t>(k) || !expected.x1.holds(i, x1) ||
-            !expected.y1.holds(i, y1) || !expected.x2.holds(i, x2) || !expected.y2.holds(i, y2))
-            fail("a generator run differs from the call", c.numSites, k);
-        ++i;
-    }
-    if (i != static_cast<std::size_t>(k))
-        fail("a generator run differs from the call", c.numSites, k);
+    expectCallsSegments(g, expected, k, c.numSites, "a generator run differs from the call");
 }
 
 }  // namespace

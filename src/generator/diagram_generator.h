@@ -92,6 +92,7 @@ public:
 
     // Skip tree (beach_tree.cpp): proven skips for long searches.
     void treeBuild(double height);
+    void treeKeepOrLetGo(int32_t steps, double height);
     void treeRelease();
     void treeAttach(HalfEdge *he);
     void treeDetach(HalfEdge *he);

@@ -174,28 +174,32 @@ HalfEdge *DiagramGenerator::beachLeftBound(const Site *p) {
             ++sinceSkip;
         }
     }
-    if (skipPolicy == SkipPolicy::WhenEarned && skipsAllowed) {
-        windowSteps += steps;
-        if (!treeActive) walkedSinceTree += steps;
-        if (++windowSearches == TREE_WINDOW) {
-            if (treeActive &&
-                treeSkipped < KEEP_SKIPPED * TREE_WINDOW + CHANGE_UPKEEP * treeChanges) {
-                treeRelease();
-                walkedSinceTree = 0;
-                if (treeFailures < 20) ++treeFailures;
-            } else if (!treeActive && windowSteps > BUILD_WALK * TREE_WINDOW &&
-                       walkedSinceTree > (BUILD_STEPS << treeFailures) * lineLength) {
-                treeBuild(p->y);
-            }
-            windowSearches = 0;
-            windowSteps = 0;
-            treeSkipped = 0;
-            treeChanges = 0;
-        }
-    }
+    if (skipPolicy == SkipPolicy::WhenEarned && skipsAllowed) treeKeepOrLetGo(steps, p->y);
 
     if (b > 0 && b < beachHashSize - 1) beachHash[b] = HashSlot{he, he->stamp};
     return he;
+}
+
+// The tree's economics, once per search: count the walk, and at the end of
+// each window build the tree, keep it or let it go.
+void DiagramGenerator::treeKeepOrLetGo(int32_t steps, double height) {
+    windowSteps += steps;
+    if (!treeActive) walkedSinceTree += steps;
+    if (++windowSearches == TREE_WINDOW) {
+        if (treeActive &&
+            treeSkipped < KEEP_SKIPPED * TREE_WINDOW + CHANGE_UPKEEP * treeChanges) {
+            treeRelease();
+            walkedSinceTree = 0;
+            if (treeFailures < 20) ++treeFailures;
+        } else if (!treeActive && windowSteps > BUILD_WALK * TREE_WINDOW &&
+                   walkedSinceTree > (BUILD_STEPS << treeFailures) * lineLength) {
+            treeBuild(height);
+        }
+        windowSearches = 0;
+        windowSteps = 0;
+        treeSkipped = 0;
+        treeChanges = 0;
+    }
 }
 
 void DiagramGenerator::beachDelete(HalfEdge *he) {
