@@ -228,4 +228,115 @@ double rightOfBand(double px, double py, double maxErrorStatic, double maxErrorS
     return std::isfinite(rounded) ? rounded : INF;
 }
 
+// The near-vertical kind. Notation: l = region[0] below u = region[1], the
+// exact differences Dx = u.x - l.x, Dy = u.y - l.y > 0, W = |Dx|, the exact
+// slope b* = Dy / Dx (the stored b is its float rounding), and for a site p
+// t = p.x - u.x, s = p.y - u.y >= 0, T = |t|. H (breakpoint_bounds.h) at
+// L = p.y, X = p.x, divided by Dx, is
+//   G = 2 t s + Dx s (1 + b*^2) - b* (t^2 - s^2) = -b* (t - t1)(t - t2),
+// whose roots t1, t2 are the two breakpoints' offsets from u.x, (s +- R)/b*
+// with R = sqrt((1 + b*^2) s (s + Dy)) > s: one on each side of 0. H > 0
+// (p.x strictly between the breakpoints) says that the point below p as far
+// from p as from u is on u's side of the bisector: "above" in the test.
+//
+// The test, past its sign rule, has p.x on the same side of u.x as the
+// breakpoint it asks about ("near" root tn, the other tf): p.x <= u.x for a
+// left half-edge, p.x > u.x for a right one. Its answer is "above" for a
+// left half-edge and "not above" for a right one, which is the exact side
+// whenever its "above" is H > 0. It has three ways to "above":
+//
+// T1 (left with b < 0, right with b >= 0) computes qx b <= qy, exact on
+// qx = t(1+a1), qy = s(1+a2), b = b*(1+a4) (|a1|, |a2| <= u; |a4| <= 3.01 u
+// while b is a normal float): that is t' b* <= s at t' = t(1+a1)(1+a4)/(1+a2),
+// |t' - t| <= 5.1 u T, with t' on t's side of 0. Exactly, t b* <= s on those
+// sides makes 2 t Dx s >= 2 Dy t^2, so H >= Dy t^2 + (Dy^2 + Dx^2) s + Dy s^2
+// > 0 unless t = s = 0. So a T1 "above" puts u.x + t' strictly between the
+// breakpoints, and p.x with it once p.x is more than 5.1 u T from the near
+// one. A T1 "not above" decides nothing: the quadratic follows.
+//
+// T2 (the other two) decides "not above" where the stored line puts p on
+// l's side. Exactly, for s > 0 that is right: the point below p from the
+// model is lower than p, so farther onto l's side, and H < 0. In x: the
+// breakpoint lies on the bisector at distance r > 0 below the sweep, so
+// the bisector at height p.y lies b* r beyond it, away from u.x. The
+// computed decision moves that line by at most E_line = |c - c*| +
+// |b - b*| |p.y| + eps (|p.x| + |p.y|) (the sum p.x + b p.y is rounded once,
+// the product is exact), so it is right wherever p.x is more than E_line
+// from the breakpoint. Where it does not decide, the quadratic follows.
+//
+// The quadratic computes G on the rounded inputs (w = fl(Dx)), its sum in
+// three roundings and two products: against G,
+//   |G~ - G| <= E = u (4.1 T s + 10.2 W s + 5.1 |b*| (T^2 + s^2)),
+// the input roundings (two u on each product, 3.01 u on b) with the eps of
+// the evaluation folded in. No term underflows: products of floats are
+// exact in double and the smallest is far above double's subnormals.
+// |G| = |b*| |t - tn| (T + |tf|) on the near side, so the sign is right where
+// |t - tn| > E / (|b*| (T + |tf|)). Term by term, with |b* tf| = R + s, |b* tn|
+// = R - s (near root next to u.x) or the other way round (near root wide):
+//   narrow: <= u (7.15 T + 5.1 W + 2.6 s), since |b*| |tf| > 2 s;
+//   wide:   <= u (7.15 T + 17.35 N), N = |tn|, since R - s =
+//           s (b*^2 s + (1 + b*^2) Dy) / (R + s) and Dy = |b*| W.
+// With N <= T + |t - tn|, both hold once
+//   |t - tn| > u (25 T + 5.2 W + 2.7 s),
+// which does not grow as s -> 0 nor as b* -> 0.
+//
+// At s = 0 both breakpoints are u.x and every answer for p.x != u.x is
+// exact: T1 and the quadratic reduce to the sign of b qx^2 (not "above"),
+// and a T2 "not above" is the exact answer there.
+//
+// So each member's answer is its exact side wherever p.x is farther than
+// max(E_line, u (25 T + 5.2 W + 2.7 s)) from its breakpoint; both grow with
+// their inputs, so the set's extremes bound every member.
+//
+// Left out: sites of equal height (one breakpoint) and any b that is not a
+// normal float (its relative error unbounded; b == 0 also breaks the side
+// of T1 and T2), a c that is not finite, coordinates beyond 2^100 (keeps
+// every float difference and double product finite), a line error that is
+// not finite or beyond 2^100, and a bisector whose stored b is not the
+// rounding of the sites' slope (the premise of all the above).
+SteepRightOfBounds steepRightOfBounds(const Bisector *e) {
+    const SteepRightOfBounds none{false, 0, 0, 0};
+    if (e == nullptr || !(e->a == 1.0f) || !std::isfinite(e->c)) return none;
+    const Site *l = e->region[0];
+    const Site *u = e->region[1];
+    if (l == nullptr || u == nullptr) return none;
+    if (!(std::fabs(l->x) <= MODEST) || !(std::fabs(l->y) <= MODEST) ||
+        !(std::fabs(u->x) <= MODEST) || !(std::fabs(u->y) <= MODEST))
+        return none;
+    if (!(l->y < u->y)) return none;
+    const float dx = u->x - l->x;
+    const float dy = u->y - l->y;
+    const float b = dy / dx;
+    if (!(e->b == b) || !(std::fabs(b) >= 0x1p-126f) || !(std::fabs(b) <= 1.0f)) return none;
+    // |c - c*| <= 5.05 u M / |dx| with M bounding |C| and the rounding of
+    // its terms (as for the other kind), plus underflow's 2^-149s.
+    const double adx = std::fabs(double(dx));
+    const double m = (std::fabs(double(dx) * l->x) + std::fabs(double(dy) * l->y) +
+                      (double(dx) * dx + double(dy) * dy) / 2) *
+                     (1 + 8 * EPS);
+    const double mOverDx = m / adx * (1 + 2 * EPS);
+    if (!std::isfinite(mOverDx) || mOverDx > MODEST) return none;
+    SteepRightOfBounds r{};
+    r.valid = true;
+    r.lineStatic = 5.3 * U * mOverDx + 0x1p-148 / adx + 0x1p-148;
+    r.lineSlope = 3.1 * U * std::fabs(double(b));
+    // W <= |dx| / (1 - u).
+    r.width = std::fabs(double(u->x) - l->x) * (1 + 2 * EPS) + TINY;
+    if (!std::isfinite(r.lineStatic) || !std::isfinite(r.width)) return none;
+    return r;
+}
+
+double steepRightOfBand(double px, double py, double maxLineStatic, double maxLineSlope,
+                        double maxWidth, double minUx, double maxUx, double minUy, double maxUy) {
+    if (!(std::fabs(px) <= MODEST) || !(std::fabs(py) <= MODEST)) return INF;
+    if (!(py >= maxUy)) return INF;
+    const double x = std::fmax(std::fabs(px - minUx), std::fabs(px - maxUx)) * (1 + 2 * EPS);
+    const double s = (py - minUy) * (1 + 2 * EPS);
+    const double line =
+        maxLineStatic + maxLineSlope * std::fabs(py) + 2 * EPS * (std::fabs(px) + std::fabs(py));
+    const double quadratic = U * (25 * x + 5.2 * maxWidth + 2.7 * s);
+    const double band = std::fmax(line, quadratic) * (1 + 16 * EPS) + TINY;
+    return std::isfinite(band) ? band : INF;
+}
+
 }  // namespace vor
