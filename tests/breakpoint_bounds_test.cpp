@@ -195,4 +195,218 @@ TEST(BreakpointBounds, RightOfAnswersOutsideTheBandAreExact) {
     EXPECT_GT(checked, 10000);
 }
 
+// The near-vertical kind (stored a == 1). Its breakpoints in long double from
+// the roots (s +- R) / b of breakpoint_bounds.cpp's G, each written without
+// cancellation, and a slack for their rounding: a dozen long double
+// roundings, relative to the root and u.x, kept 64-fold.
+struct SteepBreakpoint {
+    long double x;
+    long double slack;
+};
+
+SteepBreakpoint steepBreakpoint(const vor::Site &l, const vor::Site &u, int8_t side, float py) {
+    const long double s = (long double)py - u.y;
+    long double root = 0;
+    if (s > 0) {
+        const long double dx = (long double)u.x - l.x, dy = (long double)u.y - l.y;
+        const long double b = dy / dx;
+        const long double r = std::sqrt((1 + b * b) * s * (s + dy));
+        const long double wide = (s + r) / b;
+        const long double narrow = -s * (b * b * s + (1 + b * b) * dy) / (b * (s + r));
+        root = side == vor::SIDE_LEFT ? std::fmin(wide, narrow) : std::fmax(wide, narrow);
+    }
+    const long double x = (long double)u.x + root;
+    const long double eps = std::numeric_limits<long double>::epsilon();
+    return {x, 64 * eps * (std::fabs(root) + std::fabs((long double)u.x)) +
+                   std::numeric_limits<long double>::min()};
+}
+
+// A pair of sites of one of the shapes where near-vertical bisectors crowd
+// or lose accuracy; the caller keeps the pairs that get a == 1.
+void makeSteepPair(Rng &rng, int shape, vor::Site &l, vor::Site &u) {
+    const double pi = 3.14159265358979323846;
+    switch (shape) {
+        case 0:  // scattered
+            l = {float(rng.unit() * 1000), float(rng.unit() * 1000), 0};
+            u = {float(rng.unit() * 1000), float(rng.unit() * 1000), 0};
+            break;
+        case 1: {  // neighbours on a circle, near its top or bottom
+            const double step = 2 * pi / 20000;
+            const double a = (rng.next() % 2 ? pi / 2 : -pi / 2) + (rng.unit() - 0.5) * 1.5;
+            const double k = 1 + double(rng.next() % 4);
+            l = {float(500 + 400 * std::cos(a)), float(500 + 400 * std::sin(a)), 0};
+            u = {float(500 + 400 * std::cos(a + k * step)), float(500 + 400 * std::sin(a + k * step)), 0};
+            break;
+        }
+        case 2: {  // neighbours on y = x^2, |x| < 1/2
+            const double x = (rng.unit() - 0.5);
+            const double h = 1e-4 * (1 + double(rng.next() % 4));
+            l = {float(x), float(x * x), 0};
+            u = {float(x + h), float((x + h) * (x + h)), 0};
+            break;
+        }
+        case 3: {  // the diagonal y = x, x moved by ulps: slopes next to 1
+            const float v = float(rng.unit() * 1000);
+            const float w = float(v + (rng.unit() + 1e-3) * (rng.next() % 2 ? 1e-2 : 10));
+            l = {rng.near(v, 2), v, 0};
+            u = {rng.near(w, 2), w, 0};
+            break;
+        }
+        case 4: {  // near-equal heights: slopes far below 1
+            const float y = float(rng.unit() * 1000);
+            l = {float(rng.unit() * 1000), y, 0};
+            u = {float(rng.unit() * 1000), rng.near(y, 3), 0};
+            break;
+        }
+        case 5: {  // large coordinates, small or large differences
+            const double base = rng.next() % 2 ? 2147483648.0 : 1e20;
+            const double spread = base * (rng.next() % 2 ? 1e-6 : 1e-2);
+            l = {float(base + rng.unit() * spread), float(base + rng.unit() * spread), 0};
+            u = {float(base + rng.unit() * spread), float(base + rng.unit() * spread), 0};
+            break;
+        }
+        case 6: {  // tiny coordinates, down to subnormal differences
+            const double scale = rng.next() % 2 ? 1e-30 : 1e-36;
+            l = {float(rng.unit() * scale), float(rng.unit() * scale), 0};
+            u = {float(rng.unit() * scale), float(rng.unit() * scale), 0};
+            break;
+        }
+        default: {  // an ulp or a few apart
+            const float x0 = float(rng.unit() * 1000), y0 = float(rng.unit() * 1000);
+            l = {rng.near(x0, 3), rng.near(y0, 1), 0};
+            u = {rng.near(x0, 3), rng.near(y0, 1), 0};
+            break;
+        }
+    }
+    if (l.y > u.y) std::swap(l, u);
+}
+
+// Outside the band of a set of near-vertical half-edges, each member's
+// computed right-of answer is the exact side of its breakpoint. Sets of one
+// to three pairs of one shape; p at its upper sites' height, an ulp above,
+// and higher, and p.x just outside the band of one member's breakpoint, at
+// an upper site, or anywhere near.
+TEST(BreakpointBounds, SteepRightOfAnswersOutsideTheBandAreExact) {
+    constexpr int SHAPES = 8;
+    vor::DiagramGenerator g;
+    g.sqrtSiteCount = 64;
+    g.poolInit(g.bisectorPool, sizeof(vor::Bisector));
+    int64_t claims[SHAPES] = {};
+    for (int shape = 0; shape < SHAPES; ++shape) {
+        const uint64_t seed = 40 + uint64_t(shape);
+        Rng rng{seed};
+        for (int round = 0; round < 100000; ++round) {
+            constexpr int MAX_SET = 3;
+            vor::Site l[MAX_SET], u[MAX_SET];
+            vor::Bisector *e[MAX_SET] = {};
+            vor::SteepRightOfBounds b[MAX_SET];
+            const int size = 1 + round % MAX_SET;
+            int n = 0;
+            for (int k = 0; k < size; ++k) {
+                makeSteepPair(rng, shape, l[n], u[n]);
+                if (!(l[n].y < u[n].y)) continue;
+                e[n] = g.bisectSites(&l[n], &u[n]);
+                ASSERT_NE(e[n], nullptr);
+                b[n] = vor::steepRightOfBounds(e[n]);
+                if (!b[n].valid) {
+                    g.poolGive(e[n], g.bisectorPool);
+                    continue;
+                }
+                ++n;
+            }
+            if (n == 0) continue;
+            double lineStatic = 0, lineSlope = 0, width = 0;
+            double minUx = INFINITY, maxUx = -INFINITY, minUy = INFINITY, maxUy = -INFINITY;
+            for (int i = 0; i < n; ++i) {
+                lineStatic = std::fmax(lineStatic, b[i].lineStatic);
+                lineSlope = std::fmax(lineSlope, b[i].lineSlope);
+                width = std::fmax(width, b[i].width);
+                minUx = std::fmin(minUx, u[i].x);
+                maxUx = std::fmax(maxUx, u[i].x);
+                minUy = std::fmin(minUy, u[i].y);
+                maxUy = std::fmax(maxUy, u[i].y);
+            }
+            const float top = float(maxUy);
+            const double span = std::fabs(double(u[0].x) - l[0].x) + (double(u[0].y) - l[0].y);
+            const double k = rng.unit();
+            const int height = int(rng.next() % 6);
+            const float py = height == 0   ? top
+                             : height == 1 ? std::nextafter(top, INFINITY)
+                             : height == 2 ? float(top + k * 1e-6 * span)
+                             : height == 3 ? float(top + k * span)
+                                           : float(top + k * 100 * span);
+            if (!(py >= top)) continue;
+            const int j = int(rng.next() % uint64_t(n));
+            const int8_t sideJ = rng.next() % 2 ? vor::SIDE_LEFT : vor::SIDE_RIGHT;
+            const SteepBreakpoint bpJ = steepBreakpoint(l[j], u[j], sideJ, py);
+            const double guess = vor::steepRightOfBand(double(bpJ.x), py, lineStatic, lineSlope,
+                                                       width, minUx, maxUx, minUy, maxUy);
+            for (int probe = 0; probe < 4; ++probe) {
+                double x;
+                if (probe < 2 && std::isfinite(guess)) {
+                    const double off = (guess + double(bpJ.slack)) * (1 + rng.unit() * 0.5) + 1e-300;
+                    x = double(bpJ.x) + (probe == 0 ? off : -off);
+                } else if (probe == 2) {
+                    x = u[j].x;
+                } else {
+                    x = double(u[j].x) + span * 4 * (rng.unit() - 0.5);
+                }
+                const vor::Site p{float(x), py, 0};
+                const double band = vor::steepRightOfBand(p.x, p.y, lineStatic, lineSlope, width,
+                                                          minUx, maxUx, minUy, maxUy);
+                for (int i = 0; i < n; ++i) {
+                    for (int8_t side : {vor::SIDE_LEFT, vor::SIDE_RIGHT}) {
+                        const SteepBreakpoint bp = steepBreakpoint(l[i], u[i], side, py);
+                        if (!(std::fabs((long double)p.x - bp.x) > band + bp.slack)) continue;
+                        ++claims[shape];
+                        vor::HalfEdge he{};
+                        he.bisector = e[i];
+                        he.side = side;
+                        ASSERT_EQ(g.isRightOf(&he, &p), (long double)p.x > bp.x)
+                            << "seed " << seed << " round " << round << " member " << i << " side "
+                            << int(side) << " l " << l[i].x << "," << l[i].y << " u " << u[i].x
+                            << "," << u[i].y << " p " << p.x << "," << p.y;
+                    }
+                }
+            }
+            for (int i = 0; i < n; ++i) g.poolGive(e[i], g.bisectorPool);
+        }
+    }
+    // Every shape gets claims to check, the ones beyond the bounds' range
+    // (huge line errors) fewer.
+    for (int shape = 0; shape < SHAPES; ++shape) EXPECT_GT(claims[shape], 10000) << "shape " << shape;
+}
+
+// The band is narrow on ordinary sites: near-vertical half-edges of
+// scattered pairs answer p anywhere in their square with a proven answer
+// nearly always.
+TEST(BreakpointBounds, SteepBandsCertifyMostOrdinaryAnswers) {
+    Rng rng{5};
+    vor::DiagramGenerator g;
+    g.sqrtSiteCount = 64;
+    g.poolInit(g.bisectorPool, sizeof(vor::Bisector));
+    int steep = 0, certified = 0;
+    for (int round = 0; round < 100000; ++round) {
+        vor::Site l{}, u{};
+        makeSteepPair(rng, 0, l, u);
+        if (!(l.y < u.y)) continue;
+        vor::Bisector *e = g.bisectSites(&l, &u);
+        ASSERT_NE(e, nullptr);
+        if (e->a == 1.0f) {
+            ++steep;
+            const vor::SteepRightOfBounds b = vor::steepRightOfBounds(e);
+            const vor::Site p{float(rng.unit() * 1000), float(u.y + rng.unit() * (1000 - u.y)), 0};
+            const int8_t side = rng.next() % 2 ? vor::SIDE_LEFT : vor::SIDE_RIGHT;
+            const SteepBreakpoint bp = steepBreakpoint(l, u, side, p.y);
+            const double band = b.valid ? vor::steepRightOfBand(p.x, p.y, b.lineStatic, b.lineSlope,
+                                                                b.width, u.x, u.x, u.y, u.y)
+                                        : INFINITY;
+            if (std::fabs((long double)p.x - bp.x) > band + bp.slack) ++certified;
+        }
+        g.poolGive(e, g.bisectorPool);
+    }
+    ASSERT_GT(steep, 10000);
+    EXPECT_GT(certified, 0.99 * steep) << certified << " of " << steep;
+}
+
 }  // namespace
