@@ -235,15 +235,18 @@ double rightOfBand(double px, double py, double maxErrorStatic, double maxErrorS
 // L = p.y, X = p.x, divided by Dx, is
 //   G = 2 t s + Dx s (1 + b*^2) - b* (t^2 - s^2) = -b* (t - t1)(t - t2),
 // whose roots t1, t2 are the two breakpoints' offsets from u.x, (s +- R)/b*
-// with R = sqrt((1 + b*^2) s (s + Dy)) > s: one on each side of 0. H > 0
-// (p.x strictly between the breakpoints) says that the point below p as far
-// from p as from u is on u's side of the bisector: "above" in the test.
+// with R = sqrt((1 + b*^2) s (s + Dy)) > s: for s > 0 one on each side of
+// 0. H > 0 (p.x strictly between the breakpoints) says that the point below
+// p as far from p as from u, on u's parabola, is on u's side of the
+// bisector: "above" in the test. (Sites with dx == dy in float store a = 1
+// and b = 1 from the other branch of bisectSites; b and c are then the same
+// roundings as here, so they are this kind too.)
 //
 // The test, past its sign rule, has p.x on the same side of u.x as the
 // breakpoint it asks about ("near" root tn, the other tf): p.x <= u.x for a
 // left half-edge, p.x > u.x for a right one. Its answer is "above" for a
 // left half-edge and "not above" for a right one, which is the exact side
-// whenever its "above" is H > 0. It has three ways to "above":
+// whenever its "above" is H > 0. It gets "above" in one of three ways:
 //
 // T1 (left with b < 0, right with b >= 0) computes qx b <= qy, exact on
 // qx = t(1+a1), qy = s(1+a2), b = b*(1+a4) (|a1|, |a2| <= u; |a4| <= 3.01 u
@@ -254,15 +257,19 @@ double rightOfBand(double px, double py, double maxErrorStatic, double maxErrorS
 // breakpoints, and p.x with it once p.x is more than 5.1 u T from the near
 // one. A T1 "not above" decides nothing: the quadratic follows.
 //
-// T2 (the other two) decides "not above" where the stored line puts p on
-// l's side. Exactly, for s > 0 that is right: the point below p from the
-// model is lower than p, so farther onto l's side, and H < 0. In x: the
-// breakpoint lies on the bisector at distance r > 0 below the sweep, so
-// the bisector at height p.y lies b* r beyond it, away from u.x. The
-// computed decision moves that line by at most E_line = |c - c*| +
-// |b - b*| |p.y| + eps (|p.x| + |p.y|) (the sum p.x + b p.y is rounded once,
-// the product is exact), so it is right wherever p.x is more than E_line
-// from the breakpoint. Where it does not decide, the quadratic follows.
+// T2 (the other two: left with b > 0, right with b < 0) decides "not above"
+// where the stored line x + b y = c puts p on l's side (or on it). Exactly,
+// for s > 0, that is right: going down from p moves toward l's side (Dy > 0),
+// so the point below p on u's parabola is strictly on l's side, and H < 0.
+// In x: the breakpoint lies on the exact bisector x = c* - b* y at a
+// distance r > 0 below the sweep, so the bisector at height p.y lies b* r
+// beyond the breakpoint, away from u.x, and the exact decision region is
+// beyond that. The computed decision moves the line at p.y by at most
+//   E_line = |c - c*| + |b - b*| |p.y| + eps (|p.x| + |p.y|)
+// (the product b p.y is exact, the sum with p.x rounded once), so it is
+// right wherever p.x is more than E_line from the breakpoint. The stored c
+// is off by at most 5.05 u M / |dx| (M as below), b by 3.01 u |b|. Where
+// T2 does not decide, the quadratic follows.
 //
 // The quadratic computes G on the rounded inputs (w = fl(Dx)), its sum in
 // three roundings and two products: against G,
