@@ -282,10 +282,10 @@ void makeSteepPair(Rng &rng, int shape, vor::Site &l, vor::Site &u) {
 }
 
 // Outside the band of a set of near-vertical half-edges, each member's
-// computed right-of answer is the exact side of its breakpoint. Sets of one
-// to three pairs of one shape; p at its upper sites' height, an ulp above,
-// and higher, and p.x just outside the band of one member's breakpoint, at
-// an upper site, or anywhere near.
+// computed right-of answer is the exact side of its breakpoint. Sets of the
+// half-edges of one to three pairs of one shape; p at its upper sites'
+// height, an ulp above, and higher, and p.x just outside the band of one
+// member's breakpoint, at an upper site, or anywhere near.
 TEST(BreakpointBounds, SteepRightOfAnswersOutsideTheBandAreExact) {
     constexpr int SHAPES = 8;
     vor::DiagramGenerator g;
@@ -296,66 +296,67 @@ TEST(BreakpointBounds, SteepRightOfAnswersOutsideTheBandAreExact) {
         const uint64_t seed = 40 + uint64_t(shape);
         Rng rng{seed};
         for (int round = 0; round < 100000; ++round) {
-            constexpr int MAX_SET = 3;
-            vor::Site l[MAX_SET], u[MAX_SET];
-            vor::Bisector *e[MAX_SET] = {};
-            vor::SteepRightOfBounds b[MAX_SET];
-            const int size = 1 + round % MAX_SET;
-            int n = 0;
-            for (int k = 0; k < size; ++k) {
-                makeSteepPair(rng, shape, l[n], u[n]);
-                if (!(l[n].y < u[n].y)) continue;
-                e[n] = g.bisectSites(&l[n], &u[n]);
-                ASSERT_NE(e[n], nullptr);
-                b[n] = vor::steepRightOfBounds(e[n]);
-                if (!b[n].valid) {
-                    g.poolGive(e[n], g.bisectorPool);
-                    continue;
-                }
-                ++n;
-            }
-            if (n == 0) continue;
+            constexpr int MAX_PAIRS = 3;
+            vor::Site l[MAX_PAIRS], u[MAX_PAIRS];
+            vor::Bisector *e[MAX_PAIRS] = {};
+            struct Member {
+                int pair;
+                int8_t side;
+            } members[2 * MAX_PAIRS];
+            int pairs = 0, n = 0;
             double lineStatic = 0, lineSlope = 0, width = 0;
             double minUx = INFINITY, maxUx = -INFINITY, minUy = INFINITY, maxUy = -INFINITY;
-            for (int i = 0; i < n; ++i) {
-                lineStatic = std::fmax(lineStatic, b[i].lineStatic);
-                lineSlope = std::fmax(lineSlope, b[i].lineSlope);
-                width = std::fmax(width, b[i].width);
-                minUx = std::fmin(minUx, u[i].x);
-                maxUx = std::fmax(maxUx, u[i].x);
-                minUy = std::fmin(minUy, u[i].y);
-                maxUy = std::fmax(maxUy, u[i].y);
-            }
-            const float top = float(maxUy);
-            const double span = std::fabs(double(u[0].x) - l[0].x) + (double(u[0].y) - l[0].y);
-            const double k = rng.unit();
-            const int height = int(rng.next() % 6);
-            const float py = height == 0   ? top
-                             : height == 1 ? std::nextafter(top, INFINITY)
-                             : height == 2 ? float(top + k * 1e-6 * span)
-                             : height == 3 ? float(top + k * span)
-                                           : float(top + k * 100 * span);
-            if (!(py >= top)) continue;
-            const int j = int(rng.next() % uint64_t(n));
-            const int8_t sideJ = rng.next() % 2 ? vor::SIDE_LEFT : vor::SIDE_RIGHT;
-            const SteepBreakpoint bpJ = steepBreakpoint(l[j], u[j], sideJ, py);
-            const double guess = vor::steepRightOfBand(double(bpJ.x), py, lineStatic, lineSlope,
-                                                       width, minUx, maxUx, minUy, maxUy);
-            for (int probe = 0; probe < 4; ++probe) {
-                double x;
-                if (probe < 2 && std::isfinite(guess)) {
-                    const double off = (guess + double(bpJ.slack)) * (1 + rng.unit() * 0.5) + 1e-300;
-                    x = double(bpJ.x) + (probe == 0 ? off : -off);
-                } else if (probe == 2) {
-                    x = u[j].x;
-                } else {
-                    x = double(u[j].x) + span * 4 * (rng.unit() - 0.5);
+            for (int k = 0; k <= round % MAX_PAIRS; ++k) {
+                const int i = pairs;
+                makeSteepPair(rng, shape, l[i], u[i]);
+                if (!(l[i].y < u[i].y)) continue;
+                e[i] = g.bisectSites(&l[i], &u[i]);
+                ASSERT_NE(e[i], nullptr);
+                ++pairs;
+                for (int8_t side : {vor::SIDE_LEFT, vor::SIDE_RIGHT}) {
+                    const vor::SteepRightOfBounds b = vor::steepRightOfBounds(e[i], side);
+                    if (!b.valid) continue;
+                    members[n++] = {i, side};
+                    lineStatic = std::fmax(lineStatic, b.lineStatic);
+                    lineSlope = std::fmax(lineSlope, b.lineSlope);
+                    width = std::fmax(width, b.width);
+                    minUx = std::fmin(minUx, u[i].x);
+                    maxUx = std::fmax(maxUx, u[i].x);
+                    minUy = std::fmin(minUy, u[i].y);
+                    maxUy = std::fmax(maxUy, u[i].y);
                 }
-                const vor::Site p{float(x), py, 0};
-                const double band = vor::steepRightOfBand(p.x, p.y, lineStatic, lineSlope, width,
-                                                          minUx, maxUx, minUy, maxUy);
-                for (int i = 0; i < n; ++i) {
-                    for (int8_t side : {vor::SIDE_LEFT, vor::SIDE_RIGHT}) {
+            }
+            if (n > 0) {
+                const float top = float(maxUy);
+                const Member &mj = members[rng.next() % uint64_t(n)];
+                const vor::Site &lj = l[mj.pair], &uj = u[mj.pair];
+                const double span = std::fabs(double(uj.x) - lj.x) + (double(uj.y) - lj.y);
+                const double k = rng.unit();
+                const int height = int(rng.next() % 6);
+                const float py = height == 0   ? top
+                                 : height == 1 ? std::nextafter(top, INFINITY)
+                                 : height == 2 ? float(top + k * 1e-6 * span)
+                                 : height == 3 ? float(top + k * span)
+                                               : float(top + k * 100 * span);
+                const SteepBreakpoint bpJ = steepBreakpoint(lj, uj, mj.side, py);
+                const double guess = vor::steepRightOfBand(double(bpJ.x), py, lineStatic, lineSlope,
+                                                           width, minUx, maxUx, minUy, maxUy);
+                for (int probe = 0; probe < 4 && py >= top; ++probe) {
+                    double x;
+                    if (probe < 2 && std::isfinite(guess)) {
+                        const double off = (guess + double(bpJ.slack)) * (1 + rng.unit() * 0.5) + 1e-300;
+                        x = double(bpJ.x) + (probe == 0 ? off : -off);
+                    } else if (probe == 2) {
+                        x = uj.x;
+                    } else {
+                        x = double(uj.x) + span * 4 * (rng.unit() - 0.5);
+                    }
+                    const vor::Site p{float(x), py, 0};
+                    const double band = vor::steepRightOfBand(p.x, p.y, lineStatic, lineSlope, width,
+                                                              minUx, maxUx, minUy, maxUy);
+                    for (int m = 0; m < n; ++m) {
+                        const int i = members[m].pair;
+                        const int8_t side = members[m].side;
                         const SteepBreakpoint bp = steepBreakpoint(l[i], u[i], side, py);
                         if (!(std::fabs((long double)p.x - bp.x) > band + bp.slack)) continue;
                         ++claims[shape];
@@ -363,13 +364,13 @@ TEST(BreakpointBounds, SteepRightOfAnswersOutsideTheBandAreExact) {
                         he.bisector = e[i];
                         he.side = side;
                         ASSERT_EQ(g.isRightOf(&he, &p), (long double)p.x > bp.x)
-                            << "seed " << seed << " round " << round << " member " << i << " side "
+                            << "seed " << seed << " round " << round << " pair " << i << " side "
                             << int(side) << " l " << l[i].x << "," << l[i].y << " u " << u[i].x
                             << "," << u[i].y << " p " << p.x << "," << p.y;
                     }
                 }
             }
-            for (int i = 0; i < n; ++i) g.poolGive(e[i], g.bisectorPool);
+            for (int i = 0; i < pairs; ++i) g.poolGive(e[i], g.bisectorPool);
         }
     }
     // Every shape gets claims to check, the ones beyond the bounds' range
@@ -394,9 +395,9 @@ TEST(BreakpointBounds, SteepBandsCertifyMostOrdinaryAnswers) {
         ASSERT_NE(e, nullptr);
         if (e->a == 1.0f) {
             ++steep;
-            const vor::SteepRightOfBounds b = vor::steepRightOfBounds(e);
             const vor::Site p{float(rng.unit() * 1000), float(u.y + rng.unit() * (1000 - u.y)), 0};
             const int8_t side = rng.next() % 2 ? vor::SIDE_LEFT : vor::SIDE_RIGHT;
+            const vor::SteepRightOfBounds b = vor::steepRightOfBounds(e, side);
             const SteepBreakpoint bp = steepBreakpoint(l, u, side, p.y);
             const double band = b.valid ? vor::steepRightOfBand(p.x, p.y, b.lineStatic, b.lineSlope,
                                                                 b.width, u.x, u.x, u.y, u.y)

@@ -292,18 +292,22 @@ double rightOfBand(double px, double py, double maxErrorStatic, double maxErrorS
 // and a T2 "not above" is the exact answer there.
 //
 // So each member's answer is its exact side wherever p.x is farther than
-// max(E_line, u (25 T + 5.2 W + 2.7 s)) from its breakpoint; both grow with
-// their inputs, so the set's extremes bound every member.
+// max(E_line, u (25 T + 5.2 W + 2.7 s)) from its breakpoint, E_line only
+// for the half-edges that reach T2 (left with b > 0, right with b < 0: the
+// others never read c); both grow with their inputs, so the set's extremes
+// bound every member.
 //
 // Left out: sites of equal height (one breakpoint) and any b that is not a
 // normal float (its relative error unbounded; b == 0 also breaks the side
-// of T1 and T2), a c that is not finite, coordinates beyond 2^100 (keeps
-// every float difference and double product finite), a line error that is
-// not finite or beyond 2^100, and a bisector whose stored b is not the
-// rounding of the sites' slope (the premise of all the above).
-SteepRightOfBounds steepRightOfBounds(const Bisector *e) {
+// of T1 and T2), coordinates beyond 2^100 (keeps every float difference
+// and double product finite), a bisector whose stored b is not the
+// rounding of the sites' slope (the premise of all the above), and, for
+// the half-edges that reach T2, a c that is not finite or a line error
+// beyond 2^100.
+SteepRightOfBounds steepRightOfBounds(const Bisector *e, int8_t side) {
     const SteepRightOfBounds none{false, 0, 0, 0};
-    if (e == nullptr || !(e->a == 1.0f) || !std::isfinite(e->c)) return none;
+    if (e == nullptr || !(e->a == 1.0f)) return none;
+    if (side != SIDE_LEFT && side != SIDE_RIGHT) return none;
     const Site *l = e->region[0];
     const Site *u = e->region[1];
     if (l == nullptr || u == nullptr) return none;
@@ -315,6 +319,13 @@ SteepRightOfBounds steepRightOfBounds(const Bisector *e) {
     const float dy = u->y - l->y;
     const float b = dy / dx;
     if (!(e->b == b) || !(std::fabs(b) >= 0x1p-126f) || !(std::fabs(b) <= 1.0f)) return none;
+    SteepRightOfBounds r{};
+    r.valid = true;
+    // W <= |dx| / (1 - u).
+    r.width = std::fabs(double(u->x) - l->x) * (1 + 2 * EPS) + TINY;
+    if (!std::isfinite(r.width)) return none;
+    if ((side == SIDE_LEFT) == (b < 0)) return r;  // T1 and the quadratic only
+    if (!std::isfinite(e->c)) return none;
     // |c - c*| <= 5.05 u M / |dx| with M bounding |C| and the rounding of
     // its terms (as for the other kind), plus underflow's 2^-149s.
     const double adx = std::fabs(double(dx));
@@ -323,13 +334,9 @@ SteepRightOfBounds steepRightOfBounds(const Bisector *e) {
                      (1 + 8 * EPS);
     const double mOverDx = m / adx * (1 + 2 * EPS);
     if (!std::isfinite(mOverDx) || mOverDx > MODEST) return none;
-    SteepRightOfBounds r{};
-    r.valid = true;
     r.lineStatic = 5.3 * U * mOverDx + 0x1p-148 / adx + 0x1p-148;
     r.lineSlope = 3.1 * U * std::fabs(double(b));
-    // W <= |dx| / (1 - u).
-    r.width = std::fabs(double(u->x) - l->x) * (1 + 2 * EPS) + TINY;
-    if (!std::isfinite(r.lineStatic) || !std::isfinite(r.width)) return none;
+    if (!std::isfinite(r.lineStatic)) return none;
     return r;
 }
 

@@ -50,16 +50,17 @@ double rightOfBand(double px, double py, double maxErrorStatic, double maxErrorS
 
 // The same for a half-edge of the near-vertical kind (stored a == 1: the
 // line x + b y = c with |b| <= 1), which needs no fresh height: its band
-// holds at every height from its upper site on. valid is false for any
-// other half-edge and where a bound is not finite or not proven (see
-// breakpoint_bounds.cpp).
+// holds at every height from its upper site on. The half-edges whose test
+// never reads c (left with b < 0, right with b > 0) carry no line error.
+// valid is false for any other half-edge and where a bound is not finite
+// or not proven (see breakpoint_bounds.cpp).
 struct SteepRightOfBounds {
     bool valid;
     double lineStatic;  // the stored line's x at height y is off by at most
     double lineSlope;   // lineStatic + lineSlope * |y|
     double width;       // |u.x - l.x|, rounded up
 };
-SteepRightOfBounds steepRightOfBounds(const Bisector *e);
+SteepRightOfBounds steepRightOfBounds(const Bisector *e, int8_t side);
 
 // The largest band over a set of near-vertical half-edges, from the set's
 // extremes, for a site p at or above every member's upper site; +infinity
