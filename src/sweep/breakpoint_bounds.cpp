@@ -249,8 +249,10 @@ double rightOfBand(double px, double py, double maxErrorStatic, double maxErrorS
 // whenever its "above" is H > 0. It gets "above" in one of three ways:
 //
 // T1 (left with b < 0, right with b >= 0) computes qx b <= qy, exact on
-// qx = t(1+a1), qy = s(1+a2), b = b*(1+a4) (|a1|, |a2| <= u; |a4| <= 3.01 u
-// while b is a normal float): that is t' b* <= s at t' = t(1+a1)(1+a4)/(1+a2),
+// qx = t(1+a1), qy = s(1+a2), b = b*(1+a4) (|a1|, |a2| <= u, also for tiny
+// t and s, since a float difference is exact where it is subnormal; |a4| <=
+// 3.01 u while b is a normal float; the product is exact in double): that
+// is t' b* <= s at t' = t(1+a1)(1+a4)/(1+a2),
 // |t' - t| <= 5.1 u T, with t' on t's side of 0. Exactly, t b* <= s on those
 // sides makes 2 t Dx s >= 2 Dy t^2, so H >= Dy t^2 + (Dy^2 + Dx^2) s + Dy s^2
 // > 0 unless t = s = 0. So a T1 "above" puts u.x + t' strictly between the
