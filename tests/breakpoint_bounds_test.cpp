@@ -328,7 +328,8 @@ TEST(BreakpointBounds, SteepRightOfAnswersOutsideTheBandAreExact) {
             }
             if (n > 0) {
                 const float top = float(maxUy);
-                const Member &mj = members[rng.next() % uint64_t(n)];
+                const int jm = int(rng.next() % uint64_t(n));
+                const Member &mj = members[jm];
                 const vor::Site &lj = l[mj.pair], &uj = u[mj.pair];
                 const double span = std::fabs(double(uj.x) - lj.x) + (double(uj.y) - lj.y);
                 const double k = rng.unit();
@@ -338,7 +339,10 @@ TEST(BreakpointBounds, SteepRightOfAnswersOutsideTheBandAreExact) {
                                  : height == 2 ? float(top + k * 1e-6 * span)
                                  : height == 3 ? float(top + k * span)
                                                : float(top + k * 100 * span);
-                const SteepBreakpoint bpJ = steepBreakpoint(lj, uj, mj.side, py);
+                SteepBreakpoint bps[2 * MAX_PAIRS];
+                for (int m = 0; m < n; ++m)
+                    bps[m] = steepBreakpoint(l[members[m].pair], u[members[m].pair], members[m].side, py);
+                const SteepBreakpoint &bpJ = bps[jm];
                 const double guess = vor::steepRightOfBand(double(bpJ.x), py, lineStatic, lineSlope,
                                                            width, minUx, maxUx, minUy, maxUy);
                 for (int probe = 0; probe < 4 && py >= top; ++probe) {
@@ -357,7 +361,7 @@ TEST(BreakpointBounds, SteepRightOfAnswersOutsideTheBandAreExact) {
                     for (int m = 0; m < n; ++m) {
                         const int i = members[m].pair;
                         const int8_t side = members[m].side;
-                        const SteepBreakpoint bp = steepBreakpoint(l[i], u[i], side, py);
+                        const SteepBreakpoint &bp = bps[m];
                         if (!(std::fabs((long double)p.x - bp.x) > band + bp.slack)) continue;
                         ++claims[shape];
                         vor::HalfEdge he{};
