@@ -323,7 +323,7 @@ SteepRightOfBounds steepRightOfBounds(const Bisector *e, int8_t side) {
     if (!(e->b == b) || !(std::fabs(b) >= 0x1p-126f) || !(std::fabs(b) <= 1.0f)) return none;
     SteepRightOfBounds r{};
     r.valid = true;
-    // W <= |dx| / (1 - u).
+    // W: the difference of two floats, rounded once in double.
     r.width = std::fabs(double(u->x) - l->x) * (1 + 2 * EPS) + TINY;
     if (!std::isfinite(r.width)) return none;
     if ((side == SIDE_LEFT) == (b < 0)) return r;  // T1 and the quadratic only
