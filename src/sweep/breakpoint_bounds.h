@@ -53,7 +53,11 @@ double rightOfBand(double px, double py, double maxErrorStatic, double maxErrorS
 // holds at every height from its upper site on. The half-edges whose test
 // never reads c (left with b < 0, right with b > 0) carry no line error.
 // valid is false for any other half-edge and where a bound is not finite
-// or not proven (see breakpoint_bounds.cpp).
+// or not proven (see breakpoint_bounds.cpp). The skip tree does not use it
+// yet: its runs take one band from their extremes, and measured in the
+// tree, the near-vertical half-edges far from p widened that band past
+// what the near ones need, so the skips lost more than they gained
+// (bench/results/near-vertical-band.md).
 struct SteepRightOfBounds {
     bool valid;
     double lineStatic;  // the stored line's x at height y is off by at most
