@@ -115,6 +115,14 @@ bool circleTop(const Site *l, const Site *s, const Site *r, double &lo, double &
     return std::isfinite(lo) && std::isfinite(hi);
 }
 
+// M: bounds |C| = |dx l.x + dy l.y + (dx^2 + dy^2) / 2|, the stored
+// bisector line's constant before its division, and the rounding of its
+// terms.
+double lineConstantBound(double dx, double dy, const Site *l) {
+    return (std::fabs(dx * l->x) + std::fabs(dy * l->y) + (dx * dx + dy * dy) / 2) *
+           (1 + 8 * EPS);
+}
+
 const Site *leftSite(const Bisector *e, int8_t side) {
     return side == SIDE_LEFT ? e->region[0] : e->region[1];
 }
@@ -187,9 +195,7 @@ RightOfBounds rightOfBounds(const Bisector *e) {
     // stored c is off by at most 5.2 u M / dy (M bounds |C| and the rounding
     // of its terms), a by 3.1 u |a|, and m's own rounding adds 1.01 u |m|:
     // E <= 6.3 u M / dy + 4.2 u |a| |p.x|, plus underflow's absolute 2^-149s.
-    const double m = (std::fabs(dx * l->x) + std::fabs(dy * l->y) + (dx * dx + dy * dy) / 2) *
-                     (1 + 8 * EPS);
-    const double mOverDy = m / dy * (1 + 2 * EPS);
+    const double mOverDy = lineConstantBound(dx, dy, l) / dy * (1 + 2 * EPS);
     if (!std::isfinite(mOverDy) || mOverDy > MODEST) return none;
     // Depth of the bisector below u at x = u.x: dy / 2 + dx^2 / (2 dy).
     const double depth = (dy / 2 + dx * dx / (2 * dy)) * (1 + 8 * EPS) + TINY;
@@ -331,10 +337,7 @@ SteepRightOfBounds steepRightOfBounds(const Bisector *e, int8_t side) {
     // |c - c*| <= 5.05 u M / |dx| with M bounding |C| and the rounding of
     // its terms (as for the other kind), plus underflow's 2^-149s.
     const double adx = std::fabs(double(dx));
-    const double m = (std::fabs(double(dx) * l->x) + std::fabs(double(dy) * l->y) +
-                      (double(dx) * dx + double(dy) * dy) / 2) *
-                     (1 + 8 * EPS);
-    const double mOverDx = m / adx * (1 + 2 * EPS);
+    const double mOverDx = lineConstantBound(dx, dy, l) / adx * (1 + 2 * EPS);
     if (!std::isfinite(mOverDx) || mOverDx > MODEST) return none;
     r.lineStatic = 5.3 * U * mOverDx + 0x1p-148 / adx + 0x1p-148;
     r.lineSlope = 3.1 * U * std::fabs(double(b));
