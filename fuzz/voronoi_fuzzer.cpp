@@ -116,10 +116,10 @@ void checkForcedSkips(const vor_fuzz::FuzzCase &c, const Outputs &expected, int3
 // allocations fail too).
 void checkFailedAllocation(const vor_fuzz::FuzzCase &c, const Outputs &expected, int32_t k) {
     vor::DiagramGenerator g;
-    g.failAllocationNumber(c.failingAllocation);
+    g.memory.failAllocationNumber(c.failingAllocation);
     if (c.failingAllocation % 2 == 1) g.skipPolicy = vor::SkipPolicy::Always;
     runGenerator(g, c);
-    if (g.allocationFailed) {
+    if (g.memory.failed()) {
         if (g.outputBlock != nullptr)
             fail("segments left after a failed allocation", c.numSites, k);
         return;

@@ -113,8 +113,8 @@ TEST_P(AllocationFailure, EveryFailingAllocationGivesAnEmptyRunAndNoLeak) {
         reference.recordTopology = topology;
         reference.skipPolicy = skips;
         ASSERT_TRUE(run(reference, in));
-        ASSERT_FALSE(reference.allocationFailed);
-        const int32_t allocations = reference.allocationCount;
+        ASSERT_FALSE(reference.memory.failed());
+        const int32_t allocations = reference.memory.allocationsMade();
         const std::vector<Segment> expected = segmentsOf(reference);
 
         for (int32_t k = 1; k <= allocations; ++k) {
@@ -122,9 +122,9 @@ TEST_P(AllocationFailure, EveryFailingAllocationGivesAnEmptyRunAndNoLeak) {
             DiagramGenerator g;
             g.recordTopology = topology;
             g.skipPolicy = skips;
-            g.failAllocationNumber(k);
+            g.memory.failAllocationNumber(k);
             run(g, in);
-            EXPECT_TRUE(g.allocationFailed);
+            EXPECT_TRUE(g.memory.failed());
             EXPECT_EQ(g.outputBlock, nullptr);
             EXPECT_EQ(g.segmentSites, nullptr);
             EXPECT_EQ(g.bisectorSites, nullptr);
@@ -133,9 +133,9 @@ TEST_P(AllocationFailure, EveryFailingAllocationGivesAnEmptyRunAndNoLeak) {
             // A full run per point is too slow for the large input, which
             // checks every sixteenth point and the last.
             if (allocations < 1000 || k % 16 == 0 || k == allocations) {
-                g.failAllocationNumber(0);
+                g.memory.failAllocationNumber(0);
                 ASSERT_TRUE(run(g, in));
-                EXPECT_FALSE(g.allocationFailed);
+                EXPECT_FALSE(g.memory.failed());
                 EXPECT_TRUE(sameBits(segmentsOf(g), expected));
             }
             ++pointsTried;

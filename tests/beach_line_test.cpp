@@ -12,50 +12,58 @@ namespace {
 class BeachTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g.sqrtSiteCount = 3;  // 6 slots
-        g.xMin = 0;
-        g.deltaX = 6;
-        g.poolInit(g.sitePool, sizeof(Site));
-        g.poolInit(g.bisectorPool, sizeof(Bisector));
-        g.bottomSite = &bottom;
-        ASSERT_TRUE(g.beachInit());
+        g.memory.setChunkNodes(3);
+        g.memory.poolInit(g.sitePool, sizeof(Site));
+        g.memory.poolInit(g.bisectorPool, sizeof(Bisector));
+        startLine(6);
+    }
+    // An empty line over x in [0, deltaX], in 6 strips.
+    void startLine(float deltaX) {
+        line.release();
+        ASSERT_TRUE(line.beachInit(
+            g.memory, BeachSetup{nullptr, 0, 3, 0, deltaX, &bottom, SkipPolicy::WhenEarned}));
+        leftEnd = line.leftSentinel();
+        rightEnd = line.rightSentinel();
     }
     // The line after the site event of (3, 2): leftEnd, h1, h2, rightEnd.
     void insertSiteAt3_2() {
         e = g.bisectSites(&bottom, &s);
-        h1 = g.halfEdgeCreate(e, SIDE_LEFT);
-        g.beachInsertAfter(g.leftEnd, h1);
-        h2 = g.halfEdgeCreate(e, SIDE_RIGHT);
-        g.beachInsertAfter(h1, h2);
+        h1 = line.halfEdgeCreate(e, SIDE_LEFT);
+        line.beachInsertAfter(leftEnd, h1);
+        h2 = line.halfEdgeCreate(e, SIDE_RIGHT);
+        line.beachInsertAfter(h1, h2);
     }
-    HalfEdge *slot(int32_t b) const { return g.beachHash[b].halfEdge; }
+    HalfEdge *slot(int32_t b) const { return line.hashSlot(b); }
     Site bottom{0, 0, 0};
     Site s{3, 2, 0};
-    DiagramGenerator g;
+    DiagramGenerator g;  // bisectors and the run's memory
+    BeachLine &line = g.beach;
+    HalfEdge *leftEnd = nullptr;
+    HalfEdge *rightEnd = nullptr;
     Bisector *e = nullptr;
     HalfEdge *h1 = nullptr;
     HalfEdge *h2 = nullptr;
 };
 
 TEST_F(BeachTest, EmptyLineAnswersLeftEndAndRemembersInteriorStrips) {
-    EXPECT_EQ(g.beachHashSize, 6);
+    EXPECT_EQ(line.hashSize(), 6);
     Site interior{2.5f, 1, 0}, atMin{0, 1, 0}, atMax{6, 1, 0};
-    EXPECT_EQ(g.beachLeftBound(&interior), g.leftEnd);
-    EXPECT_EQ(slot(2), g.leftEnd);
-    EXPECT_EQ(g.beachLeftBound(&atMin), g.leftEnd);
-    EXPECT_EQ(g.beachLeftBound(&atMax), g.leftEnd);
+    EXPECT_EQ(line.beachLeftBound(&interior), leftEnd);
+    EXPECT_EQ(slot(2), leftEnd);
+    EXPECT_EQ(line.beachLeftBound(&atMin), leftEnd);
+    EXPECT_EQ(line.beachLeftBound(&atMax), leftEnd);
     // End slots hold the sentinels for the whole sweep and are never written.
-    EXPECT_EQ(slot(0), g.leftEnd);
-    EXPECT_EQ(slot(5), g.rightEnd);
+    EXPECT_EQ(slot(0), leftEnd);
+    EXPECT_EQ(slot(5), rightEnd);
     for (int32_t b : {1, 3, 4}) EXPECT_EQ(slot(b), nullptr);
-    EXPECT_EQ(g.leftRegion(g.leftEnd), &bottom);
-    EXPECT_EQ(g.rightRegion(g.rightEnd), &bottom);
+    EXPECT_EQ(line.leftRegion(leftEnd), &bottom);
+    EXPECT_EQ(line.rightRegion(rightEnd), &bottom);
 }
 
 TEST_F(BeachTest, SharedXUsesBucketZeroAndWritesNoSlot) {
-    g.deltaX = 0;  // every bucket value is 0 / 0
+    startLine(0);  // every bucket value is 0 / 0
     Site p{0, 1, 0};
-    EXPECT_EQ(g.beachLeftBound(&p), g.leftEnd);
+    EXPECT_EQ(line.beachLeftBound(&p), leftEnd);
     for (int32_t i = 1; i < 5; ++i) EXPECT_EQ(slot(i), nullptr);
 }
 
@@ -64,33 +72,33 @@ TEST_F(BeachTest, HalfEdgeOffTheLineIsRecycledAtOnceAndItsSlotReadsEmpty) {
     // Just above the new site its arc is narrow: (4.5, 2.01) lies on the
     // bottom site's arc right of h2, in strip 4.
     Site probe{4.5f, 2.01f, 0};
-    EXPECT_EQ(g.beachLeftBound(&probe), h2);
+    EXPECT_EQ(line.beachLeftBound(&probe), h2);
     EXPECT_EQ(slot(4), h2);
 
-    g.beachDelete(h2);
-    EXPECT_EQ(h1->right, g.rightEnd);
-    EXPECT_EQ(g.rightEnd->left, h1);
+    line.beachDelete(h2);
+    EXPECT_EQ(h1->right, rightEnd);
+    EXPECT_EQ(rightEnd->left, h1);
     // The node is the next one handed out, while slot 4 still names it: the
     // slot's stamp tells the new half-edge from the old one.
-    HalfEdge *reused = g.halfEdgeCreate(e, SIDE_LEFT);
+    HalfEdge *reused = line.halfEdgeCreate(e, SIDE_LEFT);
     EXPECT_EQ(reused, h2);
-    EXPECT_EQ(g.beachHashGet(4), nullptr);
+    EXPECT_EQ(line.beachHashGet(4), nullptr);
     EXPECT_EQ(slot(4), nullptr);
-    EXPECT_EQ(g.beachLeftBound(&probe), h1);
+    EXPECT_EQ(line.beachLeftBound(&probe), h1);
     EXPECT_EQ(slot(4), h1);
 }
 
 TEST_F(BeachTest, ProbeLooksAtTheLowerOfTwoEqualDistancesFirst) {
     insertSiteAt3_2();
     Site probe{4.5f, 2.01f, 0};
-    g.beachLeftBound(&probe);  // slot 4 := h2
-    g.beachDelete(h2);
+    line.beachLeftBound(&probe);  // slot 4 := h2
+    line.beachDelete(h2);
     // Slot 2 is empty; slot 1 holds a live half-edge, slot 3 a stale one.
     // Had the probe looked at slot 3 first, it would have cleared it.
-    g.beachHash[1] = HashSlot{h1, h1->stamp};
-    g.beachHash[3] = g.beachHash[4];
+    line.rememberInSlot(1, h1);
+    line.copySlot(4, 3);
     Site p{2.5f, 5, 0};
-    EXPECT_EQ(g.beachLeftBound(&p), h1);
+    EXPECT_EQ(line.beachLeftBound(&p), h1);
     EXPECT_EQ(slot(2), h1);
     EXPECT_EQ(slot(3), h2);
 }

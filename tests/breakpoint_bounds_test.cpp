@@ -9,6 +9,7 @@
 
 #include "breakpoint_bounds.h"
 #include "diagram_generator.h"
+#include "predicates.h"
 
 namespace {
 
@@ -159,7 +160,8 @@ TEST(BreakpointBounds, RightOfAnswersOutsideTheBandAreExact) {
     Rng rng{3};
     vor::DiagramGenerator g;
     g.sqrtSiteCount = 64;
-    g.poolInit(g.bisectorPool, sizeof(vor::Bisector));
+        g.memory.setChunkNodes(64);
+    g.memory.poolInit(g.bisectorPool, sizeof(vor::Bisector));
     int checked = 0;
     for (int round = 0; round < 300000; ++round) {
         Case c = makeCase(rng, round % 4);
@@ -186,11 +188,11 @@ TEST(BreakpointBounds, RightOfAnswersOutsideTheBandAreExact) {
                 if (!(std::fabs((long double)px - bp) > bandHere + slack(l, u, py, px))) continue;
                 const vor::Site p{px, py, 0};
                 ++checked;
-                ASSERT_EQ(g.isRightOf(&he, &p), (long double)px > bp)
+                ASSERT_EQ(vor::isRightOf(&he, &p), (long double)px > bp)
                     << "round " << round << " side " << int(side) << " p " << px << "," << py;
             }
         }
-        g.poolGive(e, g.bisectorPool);
+        g.memory.poolGive(e, g.bisectorPool);
     }
     EXPECT_GT(checked, 10000);
 }
@@ -290,7 +292,8 @@ TEST(BreakpointBounds, SteepRightOfAnswersOutsideTheBandAreExact) {
     constexpr int SHAPES = 8;
     vor::DiagramGenerator g;
     g.sqrtSiteCount = 64;
-    g.poolInit(g.bisectorPool, sizeof(vor::Bisector));
+        g.memory.setChunkNodes(64);
+    g.memory.poolInit(g.bisectorPool, sizeof(vor::Bisector));
     int64_t claims[SHAPES] = {};
     for (int shape = 0; shape < SHAPES; ++shape) {
         const uint64_t seed = 40 + uint64_t(shape);
@@ -367,14 +370,14 @@ TEST(BreakpointBounds, SteepRightOfAnswersOutsideTheBandAreExact) {
                         vor::HalfEdge he{};
                         he.bisector = e[i];
                         he.side = side;
-                        ASSERT_EQ(g.isRightOf(&he, &p), (long double)p.x > bp.x)
+                        ASSERT_EQ(vor::isRightOf(&he, &p), (long double)p.x > bp.x)
                             << "seed " << seed << " round " << round << " pair " << i << " side "
                             << int(side) << " l " << l[i].x << "," << l[i].y << " u " << u[i].x
                             << "," << u[i].y << " p " << p.x << "," << p.y;
                     }
                 }
             }
-            for (int i = 0; i < pairs; ++i) g.poolGive(e[i], g.bisectorPool);
+            for (int i = 0; i < pairs; ++i) g.memory.poolGive(e[i], g.bisectorPool);
         }
     }
     // Every shape gets claims to check, the ones beyond the bounds' range
@@ -389,7 +392,8 @@ TEST(BreakpointBounds, SteepBandsCertifyMostOrdinaryAnswers) {
     Rng rng{5};
     vor::DiagramGenerator g;
     g.sqrtSiteCount = 64;
-    g.poolInit(g.bisectorPool, sizeof(vor::Bisector));
+        g.memory.setChunkNodes(64);
+    g.memory.poolInit(g.bisectorPool, sizeof(vor::Bisector));
     int steep = 0, certified = 0;
     for (int round = 0; round < 100000; ++round) {
         vor::Site l{}, u{};
@@ -408,7 +412,7 @@ TEST(BreakpointBounds, SteepBandsCertifyMostOrdinaryAnswers) {
                                         : INFINITY;
             if (std::fabs((long double)p.x - bp.x) > band + bp.slack) ++certified;
         }
-        g.poolGive(e, g.bisectorPool);
+        g.memory.poolGive(e, g.bisectorPool);
     }
     ASSERT_GT(steep, 10000);
     EXPECT_GT(certified, 0.99 * steep) << certified << " of " << steep;

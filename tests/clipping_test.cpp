@@ -17,8 +17,9 @@ class ClipTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g.sqrtSiteCount = 4;
-        g.poolInit(g.sitePool, sizeof(Site));
-        g.poolInit(g.bisectorPool, sizeof(Bisector));
+        g.memory.setChunkNodes(4);
+        g.memory.poolInit(g.sitePool, sizeof(Site));
+        g.memory.poolInit(g.bisectorPool, sizeof(Bisector));
     }
     void setBox(Box box) {
         g.borderMinX = box.minX;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <limits>
 #include <random>
 #include <vector>
@@ -18,21 +19,30 @@ const float INF = std::numeric_limits<float>::infinity();
 class QueueTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g.sqrtSiteCount = 2;  // 8 buckets
+        g.sqrtSiteCount = 2;
+        g.memory.setChunkNodes(2);  // 8 buckets
         g.yMin = 0;
         g.deltaY = 10;
-        g.poolInit(g.sitePool, sizeof(Site));
-        g.poolInit(g.halfEdgePool, sizeof(HalfEdge));
+        g.memory.poolInit(g.sitePool, sizeof(Site));
         ASSERT_TRUE(g.queueInit());
     }
+    // A half-edge off any beach line, as the sweep queues it.
+    HalfEdge *halfEdge() {
+        HalfEdge &h = halfEdges.emplace_back();
+        h.side = SIDE_LEFT;
+        h.heapIndex = -1;
+        h.live = true;
+        return &h;
+    }
+    std::deque<HalfEdge> halfEdges;
     HalfEdge *edgeWithEvent(float eventY) {
-        HalfEdge *h = g.halfEdgeCreate(nullptr, SIDE_LEFT);
+        HalfEdge *h = halfEdge();
         h->eventY = eventY;
         return h;
     }
     // Queues an event with priority y + d at vertex (x, y).
     HalfEdge *queue(float x, float y, float d) {
-        HalfEdge *h = g.halfEdgeCreate(nullptr, SIDE_LEFT);
+        HalfEdge *h = halfEdge();
         vertices.push_back(new Site{x, y, 0});
         g.queueInsert(h, vertices.back(), d);
         return h;
@@ -90,7 +100,7 @@ TEST_F(QueueTest, NanPriorityGoesToBucketZeroAndStopsByX) {
 }
 
 TEST_F(QueueTest, RemoveCancelsAndReleasesTheVertex) {
-    HalfEdge *none = g.halfEdgeCreate(nullptr, SIDE_LEFT);
+    HalfEdge *none = halfEdge();
     g.queueRemove(none);  // no event: nothing changes
     EXPECT_TRUE(g.queueEmpty());
 
@@ -108,7 +118,8 @@ TEST_F(QueueTest, RemoveCancelsAndReleasesTheVertex) {
 // Against a model: every queued event in a list sorted by (eventY, x,
 // later first), with random cancellations and ties on both keys.
 TEST_F(QueueTest, ManyEventsComeOutInTheModelsOrder) {
-    g.sqrtSiteCount = 5;  // a small heap that has to grow
+    g.sqrtSiteCount = 5;
+        g.memory.setChunkNodes(5);  // a small heap that has to grow
     g.releaseRunMemory();  // the fixture's queue
     ASSERT_TRUE(g.queueInit());
     std::mt19937 rng(3);

@@ -23,7 +23,7 @@ uint32_t bits(float f) {
 // without running a sweep that would consume the array.
 void loadSites(DiagramGenerator &g, const std::vector<Site> &input) {
     g.siteCount = static_cast<int32_t>(input.size());
-    g.sites = static_cast<Site *>(g.trackedAlloc(input.size() * sizeof(Site)));
+    g.sites = static_cast<Site *>(g.memory.allocate(input.size() * sizeof(Site)));
     std::memcpy(g.sites, input.data(), input.size() * sizeof(Site));
     ASSERT_TRUE(g.sortSites());
     g.nextSiteIndex = 0;
@@ -184,7 +184,7 @@ TEST(Generator, FailedSiteArrayReturnsFalse) {
     const float xs[] = {0, 1, 2};
     const float ys[] = {0, 1, 0};
     DiagramGenerator g;
-    g.failAllocationNumber(1);
+    g.memory.failAllocationNumber(1);
     EXPECT_FALSE(g.generate(xs, ys, 3, -10, 10, -10, 10, 0));
     EXPECT_EQ(g.sites, nullptr);
     EXPECT_EQ(g.outputBlock, nullptr);

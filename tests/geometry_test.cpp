@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 
 #include "diagram_generator.h"
+#include "predicates.h"
 
 namespace vor {
 namespace {
@@ -13,11 +15,20 @@ class GeometryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g.sqrtSiteCount = 4;
-        g.poolInit(g.sitePool, sizeof(Site));
-        g.poolInit(g.bisectorPool, sizeof(Bisector));
-        g.poolInit(g.halfEdgePool, sizeof(HalfEdge));
+        g.memory.setChunkNodes(4);
+        g.memory.poolInit(g.sitePool, sizeof(Site));
+        g.memory.poolInit(g.bisectorPool, sizeof(Bisector));
     }
-    HalfEdge *halfEdge(Bisector *e, int8_t side) { return g.halfEdgeCreate(e, side); }
+    // Half-edges off any beach line, as the sweep hands them to the tests.
+    HalfEdge *halfEdge(Bisector *e, int8_t side) {
+        HalfEdge &h = halfEdges.emplace_back();
+        h.bisector = e;
+        h.side = side;
+        h.heapIndex = -1;
+        h.live = true;
+        return &h;
+    }
+    std::deque<HalfEdge> halfEdges;
     DiagramGenerator g;
 };
 
@@ -98,7 +109,7 @@ TEST_F(GeometryTest, RightOfTheArcBoundary) {
     };
     for (const auto &c : cases) {
         HalfEdge *he = halfEdge(c.e, c.side);
-        EXPECT_EQ(g.isRightOf(he, &c.p), c.right)
+        EXPECT_EQ(isRightOf(he, &c.p), c.right)
             << "p = (" << c.p.x << ", " << c.p.y << "), side " << int(c.side);
     }
 }
@@ -114,7 +125,7 @@ TEST_F(GeometryTest, DistanceAndReferenceCounting) {
     EXPECT_EQ(shared.refCount, 1);
     EXPECT_EQ(g.sitePool.freeHead, nullptr);
     g.releaseRef(&shared);
-    EXPECT_EQ(g.poolTake(g.sitePool), &shared);
+    EXPECT_EQ(g.memory.poolTake(g.sitePool), &shared);
 }
 
 }  // namespace

@@ -9,10 +9,7 @@
 
 namespace vor {
 
-DiagramGenerator::DiagramGenerator() {
-    chunkListHead = &chunkSentinel;
-    chunkListTail = &chunkSentinel;
-}
+DiagramGenerator::DiagramGenerator() = default;
 
 DiagramGenerator::~DiagramGenerator() {
     releaseRunMemory();
@@ -32,17 +29,16 @@ bool DiagramGenerator::generate(const float *siteX, const float *siteY, int32_t 
                                 float borderY2, float minDistance) {
     releaseRunMemory();
     releaseSegments();
-    allocationCount = 0;
-    allocationFailed = false;
+    memory.startRun();
     minSiteDistance = minDistance;
     siteCount = numSites;
-    poolInit(sitePool, sizeof(Site));
+    memory.poolInit(sitePool, sizeof(Site));
 
     // The byte count must fit size_t on every platform, 32-bit included.
     if (numSites < 0) return false;
     const std::size_t count = static_cast<std::size_t>(numSites);
     if (count > std::numeric_limits<std::size_t>::max() / sizeof(Site)) return false;
-    sites = static_cast<Site *>(trackedAlloc(count * sizeof(Site)));
+    sites = static_cast<Site *>(memory.allocate(count * sizeof(Site)));
     if (sites == nullptr) return false;
 
     if (numSites > 0) {
@@ -87,10 +83,25 @@ bool DiagramGenerator::generate(const float *siteX, const float *siteY, int32_t 
 }
 
 void DiagramGenerator::initGeometry() {
-    poolInit(bisectorPool, sizeof(Bisector));
     sqrtSiteCount = static_cast<int32_t>(std::sqrt(static_cast<double>(siteCount) + 4.0));
+    memory.setChunkNodes(sqrtSiteCount);
+    memory.poolInit(bisectorPool, sizeof(Bisector));
     deltaY = yMax - yMin;
     deltaX = xMax - xMin;
+}
+
+// The run's arrays one by one, then every pool's chunks.
+void DiagramGenerator::releaseRunMemory() {
+    memory.release(sites);
+    sites = nullptr;
+    memory.release(siteOrder);
+    siteOrder = nullptr;
+    beach.release();
+    memory.release(queueHeap);
+    queueHeap = nullptr;
+    memory.release(queueBuckets);
+    queueBuckets = nullptr;
+    memory.releaseChunks();
 }
 
 Site *DiagramGenerator::nextSite() {

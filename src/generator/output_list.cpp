@@ -22,9 +22,9 @@ void DiagramGenerator::emitSegment(float x1, float y1, float x2, float y2) {
         int32_t capacity = SEGMENT_BLOCK;
         if (block == nullptr && siteCount < SEGMENT_BLOCK / 4 + 2)
             capacity = siteCount >= 2 ? 4 * siteCount - 5 : 1;
-        block = static_cast<OutputBlock *>(heapAllocate(
+        block = static_cast<OutputBlock *>(memory.allocate(
             sizeof(OutputBlock) + static_cast<std::size_t>(capacity) * 4 * sizeof(float)));
-        if (block == nullptr) return;  // allocationFailed now ends the run
+        if (block == nullptr) return;  // the failed allocation now ends the run
         block->previous = outputBlock;
         block->count = 0;
         block->capacity = capacity;
@@ -63,7 +63,7 @@ void DiagramGenerator::releaseSegments() {
     OutputBlock *block = outputBlock;
     while (block != nullptr) {
         OutputBlock *previous = block->previous;
-        heapRelease(block);
+        memory.release(block);
         block = previous;
     }
     outputBlock = nullptr;

@@ -1,5 +1,5 @@
-// Plain records of one run. They carry no behaviour: every operation on them
-// is a member of DiagramGenerator.
+// Plain records of one run. They carry no behaviour: the run's owners
+// (DiagramGenerator, BeachLine, RunMemory) operate on them.
 #pragma once
 
 #include <cstdint>

@@ -141,11 +141,11 @@ bool DiagramGenerator::sortSites() {
         count <= (SIZE_MAX - RADIX_COUNTERS * sizeof(uint32_t)) / sizeof(Site);
     if (count > INSERTION_RUN && scratchFits && !hasNan(sites, count)) {
         // One block, as for the merge: the records, then the counters.
-        void *block = heapAllocate(count * sizeof(Site) + RADIX_COUNTERS * sizeof(uint32_t));
+        void *block = memory.allocate(count * sizeof(Site) + RADIX_COUNTERS * sizeof(uint32_t));
         if (block == nullptr) return false;
         Site *scratch = static_cast<Site *>(block);
         sortByYThenX(sites, scratch, reinterpret_cast<uint32_t *>(scratch + count), count);
-        heapRelease(block);
+        memory.release(block);
         return true;
     }
     for (std::size_t start = 0; start < count; start += INSERTION_RUN)
@@ -153,7 +153,7 @@ bool DiagramGenerator::sortSites() {
     if (count <= INSERTION_RUN) return true;
 
     // The scratch array lives only for the sort.
-    Site *scratch = static_cast<Site *>(heapAllocate(count * sizeof(Site)));
+    Site *scratch = static_cast<Site *>(memory.allocate(count * sizeof(Site)));
     if (scratch == nullptr) return false;
     Site *from = sites;
     Site *to = scratch;
@@ -169,7 +169,7 @@ bool DiagramGenerator::sortSites() {
         to = swap;
     }
     if (from != sites) std::memcpy(sites, from, count * sizeof(Site));
-    heapRelease(scratch);
+    memory.release(scratch);
     return true;
 }
 

@@ -23,15 +23,15 @@ std::size_t segmentBound(int32_t n) { return n > 0 ? 4 * std::size_t(n) : 0; }
 
 bool DiagramGenerator::beginTopology() {
     const std::size_t n = static_cast<std::size_t>(siteCount);
-    siteOrder = static_cast<int32_t *>(heapAllocate(n * sizeof(int32_t)));
+    siteOrder = static_cast<int32_t *>(memory.allocate(n * sizeof(int32_t)));
     if (siteOrder == nullptr) return false;
-    firstCopy = static_cast<int32_t *>(heapAllocate(n * sizeof(int32_t)));
+    firstCopy = static_cast<int32_t *>(memory.allocate(n * sizeof(int32_t)));
     if (firstCopy == nullptr) return false;
     bisectorSites =
-        static_cast<int32_t *>(heapAllocate(2 * bisectorBound(siteCount) * sizeof(int32_t)));
+        static_cast<int32_t *>(memory.allocate(2 * bisectorBound(siteCount) * sizeof(int32_t)));
     if (bisectorSites == nullptr) return false;
     segmentSites =
-        static_cast<int32_t *>(heapAllocate(2 * segmentBound(siteCount) * sizeof(int32_t)));
+        static_cast<int32_t *>(memory.allocate(2 * segmentBound(siteCount) * sizeof(int32_t)));
     if (segmentSites == nullptr) return false;
     for (std::size_t k = 0; k < n; ++k) {
         siteOrder[k] = sites[k].refCount;
@@ -71,13 +71,13 @@ void DiagramGenerator::recordSiteEntry(const Site *s, const Site *entered) {
 }
 
 void DiagramGenerator::releaseTopology() {
-    heapRelease(segmentSites);
+    memory.release(segmentSites);
     segmentSites = nullptr;
     segmentSiteCount = 0;
-    heapRelease(bisectorSites);
+    memory.release(bisectorSites);
     bisectorSites = nullptr;
     bisectorSiteCount = 0;
-    heapRelease(firstCopy);
+    memory.release(firstCopy);
     firstCopy = nullptr;
 }
 

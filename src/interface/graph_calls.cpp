@@ -20,12 +20,12 @@ namespace {
 // included); a negative count is no failure, it has no diagram.
 bool runSweep(DiagramGenerator &generator, const GraphInput &in, int32_t failingAllocation) {
     generator.recordTopology = true;
-    generator.failAllocationNumber(failingAllocation);
+    generator.memory.failAllocationNumber(failingAllocation);
     const bool generated =
         generator.generate(in.siteX, in.siteY, in.numSites, in.borderX1, in.borderX2,
                            in.borderY1, in.borderY2, in.minDistance);
     if (in.numSites < 0) return true;
-    return generated && !generator.allocationFailed &&
+    return generated && !generator.memory.failed() &&
            (in.numSites == 0 || generator.firstCopy != nullptr);
 }
 
@@ -119,7 +119,7 @@ bool sweepTopology(const GraphInput &in, GraphMemory &memory, Topology &t) {
     const int32_t before = memory.allocationCount;
     const int32_t failing = memory.failingAllocation > before ? memory.failingAllocation - before : 0;
     const bool ok = runSweep(t.generator, swept, failing);
-    memory.allocationCount = before + t.generator.allocationCount;
+    memory.allocationCount = before + t.generator.memory.allocationsMade();
     if (!ok || !t.firstCopy.allocate(memory, std::size_t(n))) return false;
 
     int32_t *pairs = t.generator.bisectorSites;
@@ -164,7 +164,7 @@ int32_t computeEdges(const GraphInput &in, const EdgeOutput &out, AllocationSeam
     GraphMemory memory;
     memory.failingAllocation = seam != nullptr ? seam->failingAllocation : 0;
     const bool swept = runSweep(generator, in, memory.failingAllocation);
-    memory.allocationCount = generator.allocationCount;
+    memory.allocationCount = generator.memory.allocationsMade();
     // A count below 2 has no segments to name, and a negative one no sites.
     const SiteArrays sites{std::max(in.numSites, 0), in.siteX, in.siteY};
     GraphArray<int32_t> firstCopy;

@@ -40,8 +40,10 @@
 // A half-edge goes back to its pool as soon as it leaves the line. Hash
 // slots that still name it carry the stamp it had when they were written,
 // and read as empty from then on.
-#include "diagram_generator.h"
+#include "beach_line.h"
+
 #include "numerics.h"
+#include "predicates.h"
 
 #include <cmath>
 
@@ -64,21 +66,31 @@ constexpr int64_t KEEP_SKIPPED = 1024;
 constexpr int64_t CHANGE_UPKEEP = 256;
 }  // namespace
 
-bool DiagramGenerator::beachInit() {
-    poolInit(halfEdgePool, sizeof(HalfEdge));
-    beachHashSize = 2 * sqrtSiteCount;
+bool BeachLine::beachInit(RunMemory &runMemory, const BeachSetup &setup) {
+    memory = &runMemory;
+    xMin = setup.xMin;
+    deltaX = setup.deltaX;
+    bottomSite = setup.bottomSite;
+    skipPolicy = setup.policy;
+    memory->poolInit(halfEdgePool, sizeof(HalfEdge));
+    beachHashSize = 2 * setup.sqrtSiteCount;
     beachHash = static_cast<HashSlot *>(
-        trackedAlloc(static_cast<std::size_t>(beachHashSize) * sizeof(HashSlot)));
+        memory->allocate(static_cast<std::size_t>(beachHashSize) * sizeof(HashSlot)));
     if (beachHash == nullptr) return false;
     for (int32_t i = 0; i < beachHashSize; ++i) beachHash[i] = HashSlot{nullptr, 0};
     halfEdgeStamp = 0;
-    poolInit(skipPool, sizeof(SkipNode));
+    lineLength = 0;
+    memory->poolInit(skipPool, sizeof(SkipNode));
     treeActive = false;
     treeRoot = nullptr;
+    windowSearches = windowSteps = walkedSinceTree = treeSkipped = treeChanges = 0;
+    treeFailures = 0;
+    beachHeight = 0;
     // Bounds are proven for finite sites only; others keep the plain walk.
     skipsAllowed = true;
-    for (int32_t i = 0; i < siteCount; ++i)
-        if (!std::isfinite(sites[i].x) || !std::isfinite(sites[i].y)) skipsAllowed = false;
+    for (int32_t i = 0; i < setup.siteCount; ++i)
+        if (!std::isfinite(setup.sites[i].x) || !std::isfinite(setup.sites[i].y))
+            skipsAllowed = false;
     leftEnd = halfEdgeCreate(nullptr, SIDE_LEFT);
     if (leftEnd == nullptr) return false;
     rightEnd = halfEdgeCreate(nullptr, SIDE_LEFT);
@@ -93,8 +105,19 @@ bool DiagramGenerator::beachInit() {
     return true;
 }
 
-HalfEdge *DiagramGenerator::halfEdgeCreate(Bisector *bisector, int8_t side) {
-    auto *he = static_cast<HalfEdge *>(poolTake(halfEdgePool));
+void BeachLine::release() {
+    if (memory != nullptr) memory->release(beachHash);
+    beachHash = nullptr;
+    treeActive = false;
+    treeRoot = nullptr;
+}
+
+void BeachLine::lastSiteEntered() {
+    if (treeActive) treeRelease();
+}
+
+HalfEdge *BeachLine::halfEdgeCreate(Bisector *bisector, int8_t side) {
+    auto *he = static_cast<HalfEdge *>(memory->poolTake(halfEdgePool));
     if (he == nullptr) return nullptr;
     he->bisector = bisector;
     he->side = side;
@@ -108,7 +131,7 @@ HalfEdge *DiagramGenerator::halfEdgeCreate(Bisector *bisector, int8_t side) {
     return he;
 }
 
-void DiagramGenerator::beachInsertAfter(HalfEdge *lb, HalfEdge *he) {
+void BeachLine::beachInsertAfter(HalfEdge *lb, HalfEdge *he) {
     he->left = lb;
     he->right = lb->right;
     lb->right->left = he;
@@ -120,7 +143,7 @@ void DiagramGenerator::beachInsertAfter(HalfEdge *lb, HalfEdge *he) {
     }
 }
 
-HalfEdge *DiagramGenerator::beachHashGet(int32_t b) {
+HalfEdge *BeachLine::beachHashGet(int32_t b) {
     if (b < 0 || b >= beachHashSize) return nullptr;
     const HashSlot slot = beachHash[b];
     if (slot.halfEdge == nullptr) return nullptr;
@@ -130,7 +153,7 @@ HalfEdge *DiagramGenerator::beachHashGet(int32_t b) {
     return nullptr;
 }
 
-HalfEdge *DiagramGenerator::beachLeftBound(const Site *p) {
+HalfEdge *BeachLine::beachLeftBound(const Site *p) {
     const int32_t b =
         tableIndex((double(p->x) - xMin) / deltaX * beachHashSize, beachHashSize);
 
@@ -182,7 +205,7 @@ HalfEdge *DiagramGenerator::beachLeftBound(const Site *p) {
 
 // The tree's economics, once per search: count the walk, and at the end of
 // each window build the tree, keep it or let it go.
-void DiagramGenerator::treeKeepOrLetGo(int32_t steps, double height) {
+void BeachLine::treeKeepOrLetGo(int32_t steps, double height) {
     windowSteps += steps;
     if (!treeActive) walkedSinceTree += steps;
     if (++windowSearches == TREE_WINDOW) {
@@ -202,7 +225,7 @@ void DiagramGenerator::treeKeepOrLetGo(int32_t steps, double height) {
     }
 }
 
-void DiagramGenerator::beachDelete(HalfEdge *he) {
+void BeachLine::beachDelete(HalfEdge *he) {
     if (treeActive) {
         treeDetach(he);
         ++treeChanges;
@@ -211,19 +234,15 @@ void DiagramGenerator::beachDelete(HalfEdge *he) {
     he->left->right = he->right;
     he->right->left = he->left;
     he->live = false;
-    poolGive(he, halfEdgePool);
+    memory->poolGive(he, halfEdgePool);
 }
 
-HalfEdge *DiagramGenerator::rightNeighbour(const HalfEdge *he) const { return he->right; }
-
-HalfEdge *DiagramGenerator::leftNeighbour(const HalfEdge *he) const { return he->left; }
-
-Site *DiagramGenerator::leftRegion(const HalfEdge *he) const {
+Site *BeachLine::leftRegion(const HalfEdge *he) const {
     if (he->bisector == nullptr) return bottomSite;
     return he->side == SIDE_LEFT ? he->bisector->region[0] : he->bisector->region[1];
 }
 
-Site *DiagramGenerator::rightRegion(const HalfEdge *he) const {
+Site *BeachLine::rightRegion(const HalfEdge *he) const {
     if (he->bisector == nullptr) return bottomSite;
     return he->side == SIDE_LEFT ? he->bisector->region[1] : he->bisector->region[0];
 }

@@ -12,7 +12,7 @@
 #include <limits>
 
 #include "breakpoint_bounds.h"
-#include "diagram_generator.h"
+#include "beach_line.h"
 
 namespace vor {
 
@@ -103,8 +103,8 @@ struct Piece {
 
 }  // namespace
 
-bool DiagramGenerator::treeNodeInit(HalfEdge *he) {
-    auto *n = static_cast<SkipNode *>(poolTake(skipPool));
+bool BeachLine::treeNodeInit(HalfEdge *he) {
+    auto *n = static_cast<SkipNode *>(memory->poolTake(skipPool));
     if (n == nullptr) return false;
     n->parent = nullptr;
     n->child[0] = n->child[1] = nullptr;
@@ -123,7 +123,7 @@ bool DiagramGenerator::treeNodeInit(HalfEdge *he) {
     return true;
 }
 
-void DiagramGenerator::treeRefresh(HalfEdge *he) {
+void BeachLine::treeRefresh(HalfEdge *he) {
     SkipNode &n = *he->skip;
     n.sum = ownSummary(n, he->side);
     for (HalfEdge *c : n.child)
@@ -132,7 +132,7 @@ void DiagramGenerator::treeRefresh(HalfEdge *he) {
 
 // The arc between neighbours a and b gets its proven-order height at the
 // sweep's current height, kept by b; the sentinels' arcs are never passed.
-void DiagramGenerator::treeSetArc(HalfEdge *a, HalfEdge *b) {
+void BeachLine::treeSetArc(HalfEdge *a, HalfEdge *b) {
     if (b == rightEnd) return;
     b->skip->arcLeft = a == leftEnd ? -INF
                                     : orderedUntil(a->bisector, a->side, b->bisector, b->side,
@@ -142,7 +142,7 @@ void DiagramGenerator::treeSetArc(HalfEdge *a, HalfEdge *b) {
 // Summaries up from two nodes whose own values or subtrees changed, one an
 // ancestor of the other (neighbours on the line always are). Above both, a
 // summary that comes out unchanged leaves every one above it unchanged.
-void DiagramGenerator::treeRefreshUp(HalfEdge *a, HalfEdge *b) {
+void BeachLine::treeRefreshUp(HalfEdge *a, HalfEdge *b) {
     if (a == rightEnd || a == leftEnd) a = b;
     if (b == rightEnd || b == leftEnd) b = a;
     if (a == rightEnd || a == leftEnd || a == nullptr) return;
@@ -164,7 +164,7 @@ void DiagramGenerator::treeRefreshUp(HalfEdge *a, HalfEdge *b) {
     }
 }
 
-void DiagramGenerator::treeBuild(double height) {
+void BeachLine::treeBuild(double height) {
     beachHeight = height;
     for (HalfEdge *he = leftEnd->right; he != rightEnd; he = he->right)
         if (!treeNodeInit(he)) return;  // the run is abandoned; keep walking
@@ -197,16 +197,16 @@ void DiagramGenerator::treeBuild(double height) {
 
 // The tree stops being kept (its nodes go back to their pool); searches
 // walk again until the walks earn it anew.
-void DiagramGenerator::treeRelease() {
+void BeachLine::treeRelease() {
     for (HalfEdge *he = leftEnd->right; he != rightEnd; he = he->right) {
-        if (he->skip != nullptr) poolGive(he->skip, skipPool);
+        if (he->skip != nullptr) memory->poolGive(he->skip, skipPool);
         he->skip = nullptr;
     }
     treeRoot = nullptr;
     treeActive = false;
 }
 
-void DiagramGenerator::treeRotateUp(HalfEdge *he) {
+void BeachLine::treeRotateUp(HalfEdge *he) {
     HalfEdge *parent = he->skip->parent;
     HalfEdge *grand = parent->skip->parent;
     const int side = parent->skip->child[1] == he ? 1 : 0;
@@ -227,7 +227,7 @@ void DiagramGenerator::treeRotateUp(HalfEdge *he) {
 // he is already on the line; it goes into the tree right after its left
 // neighbour: as that one's right child when it has none, otherwise as the
 // left child of he's right neighbour (the leftmost node of that subtree).
-void DiagramGenerator::treeAttach(HalfEdge *he) {
+void BeachLine::treeAttach(HalfEdge *he) {
     if (!treeNodeInit(he)) {
         treeActive = false;  // the run is abandoned; keep walking
         return;
@@ -251,7 +251,7 @@ void DiagramGenerator::treeAttach(HalfEdge *he) {
 }
 
 // Before he leaves the line: out of the tree, and its neighbours' new arc.
-void DiagramGenerator::treeDetach(HalfEdge *he) {
+void BeachLine::treeDetach(HalfEdge *he) {
     for (;;) {
         HalfEdge *l = he->skip->child[0];
         HalfEdge *r = he->skip->child[1];
@@ -264,7 +264,7 @@ void DiagramGenerator::treeDetach(HalfEdge *he) {
         treeRoot = nullptr;
     else
         parent->skip->child[parent->skip->child[1] == he ? 1 : 0] = nullptr;
-    poolGive(he->skip, skipPool);
+    memory->poolGive(he->skip, skipPool);
     he->skip = nullptr;
     // A leaf's parent is its neighbour on the line, so the two changed
     // nodes are neighbours once he is gone.
@@ -288,7 +288,7 @@ void DiagramGenerator::treeDetach(HalfEdge *he) {
 // breakpoints before j lie no farther than j's, so each of those computes
 // the same answer as the walk would, and so does j. A run without band
 // half-edges is passed whole: its answers need no breakpoint.
-HalfEdge *DiagramGenerator::treeSkip(HalfEdge *from, const Site *p, int dir) {
+HalfEdge *BeachLine::treeSkip(HalfEdge *from, const Site *p, int dir) {
     Piece pieces[MAX_PIECES];
     int count = 0;
     SkipSummary run = emptySummary();

@@ -15,7 +15,7 @@ void DiagramGenerator::setEndpoint(Bisector *e, int32_t side, Site *v) {
     clipBisector(e);
     releaseRef(e->region[0]);
     releaseRef(e->region[1]);
-    poolGive(e, bisectorPool);
+    memory.poolGive(e, bisectorPool);
 }
 
 void DiagramGenerator::clipBisector(const Bisector *e) {

@@ -52,7 +52,7 @@ bool DiagramGenerator::queueInit() {
     // which for scattered sites is a small multiple of sqrt(n).
     queueHeapCapacity = 4 * sqrtSiteCount;
     queueHeap = static_cast<QueueEntry *>(
-        trackedAlloc(static_cast<std::size_t>(queueHeapCapacity) * sizeof(QueueEntry)));
+        memory.allocate(static_cast<std::size_t>(queueHeapCapacity) * sizeof(QueueEntry)));
     if (queueHeap == nullptr) return false;
     // The lists keep the heap's order only where the bucket index rises
     // with y. It does for deltaY > 0 and +0 (by cases: below yMin, at it,
@@ -65,15 +65,15 @@ bool DiagramGenerator::queueInit() {
 
 bool DiagramGenerator::heapGrow() {
     if (queueHeapCapacity > INT32_MAX / 2) {
-        allocationFailed = true;
+        memory.markFailed();
         return false;
     }
     const int32_t capacity = 2 * queueHeapCapacity;
     auto *grown = static_cast<QueueEntry *>(
-        trackedAlloc(static_cast<std::size_t>(capacity) * sizeof(QueueEntry)));
+        memory.allocate(static_cast<std::size_t>(capacity) * sizeof(QueueEntry)));
     if (grown == nullptr) return false;
     std::memcpy(grown, queueHeap, static_cast<std::size_t>(queueCount) * sizeof(QueueEntry));
-    heapRelease(queueHeap);
+    memory.release(queueHeap);
     queueHeap = grown;
     queueHeapCapacity = capacity;
     return true;
@@ -128,7 +128,7 @@ int32_t DiagramGenerator::queueBucket(const HalfEdge *h) {
 
 bool DiagramGenerator::queueUseBuckets() {
     queueBuckets = static_cast<HalfEdge *>(
-        trackedAlloc(static_cast<std::size_t>(queueBucketCount) * sizeof(HalfEdge)));
+        memory.allocate(static_cast<std::size_t>(queueBucketCount) * sizeof(HalfEdge)));
     if (queueBuckets == nullptr) return false;
     for (int32_t i = 0; i < queueBucketCount; ++i) queueBuckets[i].queueNext = nullptr;
     // The lists hold what the heap holds, in the same order. Inserted from

@@ -12,7 +12,7 @@ constexpr double PARALLEL_WINDOW = 1.0e-10;
 }
 
 Bisector *DiagramGenerator::bisectSites(Site *s1, Site *s2) {
-    auto *e = static_cast<Bisector *>(poolTake(bisectorPool));
+    auto *e = static_cast<Bisector *>(memory.poolTake(bisectorPool));
     if (e == nullptr) return nullptr;
     e->region[0] = s1;
     e->region[1] = s2;
@@ -66,7 +66,7 @@ Site *DiagramGenerator::intersectHalfEdges(HalfEdge *he1, HalfEdge *he2) {
     if ((rightOfUpper && he->side == SIDE_LEFT) || (!rightOfUpper && he->side == SIDE_RIGHT))
         return nullptr;
 
-    auto *v = static_cast<Site *>(poolTake(sitePool));
+    auto *v = static_cast<Site *>(memory.poolTake(sitePool));
     if (v == nullptr) return nullptr;
     v->x = vx;
     v->y = vy;
@@ -74,7 +74,7 @@ Site *DiagramGenerator::intersectHalfEdges(HalfEdge *he1, HalfEdge *he2) {
     return v;
 }
 
-bool DiagramGenerator::isRightOf(const HalfEdge *he, const Site *p) const {
+bool isRightOf(const HalfEdge *he, const Site *p) {
     const Bisector *e = he->bisector;
     const Site *u = e->region[1];
     const bool right = p->x > u->x;
@@ -119,7 +119,7 @@ float DiagramGenerator::siteDistance(const Site *s1, const Site *s2) const {
 void DiagramGenerator::addRef(Site *s) { ++s->refCount; }
 
 void DiagramGenerator::releaseRef(Site *s) {
-    if (--s->refCount == 0) poolGive(s, sitePool);
+    if (--s->refCount == 0) memory.poolGive(s, sitePool);
 }
 
 }  // namespace vor

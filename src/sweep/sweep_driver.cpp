@@ -42,7 +42,9 @@ bool DiagramGenerator::abandonRun() {
 bool DiagramGenerator::runSweep() {
     if (!queueInit()) return false;
     bottomSite = nextSite();
-    if (!beachInit()) return false;
+    if (!beach.beachInit(memory, BeachSetup{sites, siteCount, sqrtSiteCount, xMin, deltaX,
+                                           bottomSite, skipPolicy}))
+        return false;
     Site *pendingSite = nextSite();
     QueuePoint queueMin{};
     // Coordinates of the last site that entered the beach line, kept by
@@ -53,7 +55,7 @@ bool DiagramGenerator::runSweep() {
     if (recordTopology && bottomSite != nullptr) recordSiteEntry(bottomSite, bottomSite);
 
     for (;;) {
-        if (allocationFailed) return abandonRun();
+        if (memory.failed()) return abandonRun();
         const bool haveEvent = !queueEmpty();
         if (haveEvent) queueMin = queueMinPoint();
 
@@ -74,40 +76,39 @@ bool DiagramGenerator::runSweep() {
             lastX = s->x;
             lastY = s->y;
             lastEntered = s;
-            beachHeight = s->y;
-            HalfEdge *lb = beachLeftBound(s);
-            HalfEdge *rb = rightNeighbour(lb);
-            Site *bot = rightRegion(lb);
+            beach.setHeight(s->y);
+            HalfEdge *lb = beach.beachLeftBound(s);
+            HalfEdge *rb = beach.rightNeighbour(lb);
+            Site *bot = beach.rightRegion(lb);
             Bisector *e = bisectSites(bot, s);
             if (e == nullptr) return abandonRun();
-            HalfEdge *h1 = halfEdgeCreate(e, SIDE_LEFT);
+            HalfEdge *h1 = beach.halfEdgeCreate(e, SIDE_LEFT);
             if (h1 == nullptr) return abandonRun();
-            beachInsertAfter(lb, h1);
+            beach.beachInsertAfter(lb, h1);
             if (Site *p = intersectHalfEdges(lb, h1)) {
                 queueRemove(lb);
                 queueInsert(lb, p, siteDistance(p, s));
             }
-            HalfEdge *h2 = halfEdgeCreate(e, SIDE_RIGHT);
+            HalfEdge *h2 = beach.halfEdgeCreate(e, SIDE_RIGHT);
             if (h2 == nullptr) return abandonRun();
-            beachInsertAfter(h1, h2);
+            beach.beachInsertAfter(h1, h2);
             if (Site *p = intersectHalfEdges(h2, rb)) queueInsert(h2, p, siteDistance(p, s));
-            // No search is left to pay for the skip tree's upkeep.
-            if (pendingSite == nullptr && treeActive) treeRelease();
+            if (pendingSite == nullptr) beach.lastSiteEntered();
         } else if (haveEvent) {
             // Circle event: the arc between lb and its right neighbour vanishes.
-            beachHeight = queueMin.y;
+            beach.setHeight(queueMin.y);
             HalfEdge *lb = queueExtractMin();
             Site *v = lb->vertex;
-            HalfEdge *llb = leftNeighbour(lb);
-            HalfEdge *rb = rightNeighbour(lb);
-            HalfEdge *rrb = rightNeighbour(rb);
-            Site *bot = leftRegion(lb);
-            Site *top = rightRegion(rb);
+            HalfEdge *llb = beach.leftNeighbour(lb);
+            HalfEdge *rb = beach.rightNeighbour(lb);
+            HalfEdge *rrb = beach.rightNeighbour(rb);
+            Site *bot = beach.leftRegion(lb);
+            Site *top = beach.rightRegion(rb);
             setEndpoint(lb->bisector, lb->side, v);
             setEndpoint(rb->bisector, rb->side, v);
-            beachDelete(lb);
+            beach.beachDelete(lb);
             queueRemove(rb);
-            beachDelete(rb);
+            beach.beachDelete(rb);
             int8_t side = SIDE_LEFT;
             if (bot->y > top->y) {
                 Site *swap = bot;
@@ -117,9 +118,9 @@ bool DiagramGenerator::runSweep() {
             }
             Bisector *e = bisectSites(bot, top);
             if (e == nullptr) return abandonRun();
-            HalfEdge *h = halfEdgeCreate(e, side);
+            HalfEdge *h = beach.halfEdgeCreate(e, side);
             if (h == nullptr) return abandonRun();
-            beachInsertAfter(llb, h);
+            beach.beachInsertAfter(llb, h);
             setEndpoint(e, 1 - side, v);
             releaseRef(v);
             if (Site *p = intersectHalfEdges(llb, h)) {
@@ -132,9 +133,10 @@ bool DiagramGenerator::runSweep() {
         }
     }
 
-    for (HalfEdge *h = rightNeighbour(leftEnd); h != rightEnd; h = rightNeighbour(h))
+    for (HalfEdge *h = beach.rightNeighbour(beach.leftSentinel()); h != beach.rightSentinel();
+         h = beach.rightNeighbour(h))
         clipBisector(h->bisector);
-    if (allocationFailed) return abandonRun();
+    if (memory.failed()) return abandonRun();
     releaseRunMemory();
     return true;
 }
