@@ -71,6 +71,7 @@ struct SkipNode {
     HalfEdge *child[2];
     uint64_t priority;
     bool band;
+    bool neverRight;  // its answer is "not right of" for every search (rule_answers.h)
     double ux, uy;
     double freshBelow, errorStatic, errorSlope;
     double arcLeft;  // proven-order height of the arc left of it

@@ -16,19 +16,23 @@
 // - Sign answers: a left half-edge whose upper site u has u.x < p.x answers
 //   "right of it", a right half-edge with u.x >= p.x "not right of it", by
 //   the test's first comparison, which is exact.
+// - Rule answers: a right half-edge whose stored line has a == 1 and b == 0
+//   (sites of equal height, mostly) answers "not right of it" for every
+//   site of a search (rule_answers.h).
 // - Band answers: for a half-edge of the near-horizontal kind (stored a not
 //   1), past a height where its arc is wide enough ("fresh" before it), the
 //   computed answer is the exact side of its exact breakpoint whenever p.x
 //   is farther from it than a band derived, term by term, from the test's
 //   roundings (rightOfBand); every other kind, and every fresh half-edge,
-//   stops a skip.
+//   stops a skip unless a sign or rule answer passes it.
 // - Order: each arc carries a height below which its two breakpoints are
 //   proven in line order (orderedUntil: proven at the height the arc was
 //   made, and the two can only meet at the top of the circle through the
 //   three sites). A run of half-edges whose arcs are all below their
 //   heights has its breakpoints in order, so a proof that one breakpoint
 //   lies beyond p.x by more than the run's band proves it for every band
-//   half-edge before it in the run.
+//   half-edge before it in the run. Sign and rule answers read no
+//   breakpoint, so a run of those alone is passed without this order.
 // Every skip therefore lands on a half-edge the walk would have reached
 // with the same answers on the way, and the search's result, and with it
 // every output bit, is the walk's. Non-finite sites keep the plain walk.
