@@ -89,6 +89,7 @@ public:
     HalfEdge *beachHashGet(int32_t b);
     HalfEdge *beachLeftBound(const Site *p);
     void beachDelete(HalfEdge *he);
+    void ruleTailForget();
 
     // Skip tree (beach_tree.cpp): proven skips for long searches.
     void treeBuild(double height);
@@ -139,6 +140,11 @@ public:
     HalfEdge *rightEnd = nullptr;
     int32_t beachHashSize = 0;
     uint64_t halfEdgeStamp = 0;
+    // The rule tail: the half-edges from ruleTail up to the right sentinel,
+    // each marked with ruleTailMark, all of which answer "not right of" for
+    // every search (rule_answers.h); empty when ruleTail is the sentinel.
+    HalfEdge *ruleTail = nullptr;
+    uint32_t ruleTailMark = 0;
     // The skip tree: for runs of finite sites only, built and kept while
     // searches are long (beach_line.cpp); tests and benchmarks may keep it
     // from the first search or never build it. beachHeight is the sweep's

@@ -44,6 +44,7 @@ struct HalfEdge {
     int32_t heapIndex;  // position in the event heap; -1 when not in it
     int8_t side;
     bool live;  // on the line (or a sentinel)
+    uint32_t ruleTailMark;  // the line's ruleTailMark while in its rule tail
     struct SkipNode *skip;  // its place in the skip tree, while the tree is kept
 };
 

@@ -37,6 +37,15 @@
 // with the same answers on the way, and the search's result, and with it
 // every output bit, is the walk's. Non-finite sites keep the plain walk.
 //
+// The right sentinel's hash slot is never written, so every search in the
+// last x strip starts there. Where the line ends in a long run of rule
+// answers (sites of equal height leave one: the right half-edges of a
+// horizontal line, nested), each such walk would cross all of it; instead
+// the line remembers that run as its rule tail, which the walks from the
+// sentinel grow and pass whole, and an insertion into it of anything but
+// a rule answer forgets. Its answers hold for every search whatever the
+// line around them, so passing it lands where the walk would.
+//
 // The tree costs a path of summaries per change of the line, about as much
 // as walking a few hundred half-edges, so it is built only once a window
 // of searches walks long, and let go when it stops passing enough.
@@ -46,6 +55,7 @@
 // and read as empty from then on.
 #include "diagram_generator.h"
 #include "numerics.h"
+#include "rule_answers.h"
 
 #include <cmath>
 
@@ -93,6 +103,8 @@ bool DiagramGenerator::beachInit() {
     rightEnd->right = nullptr;
     beachHash[0] = HashSlot{leftEnd, leftEnd->stamp};
     beachHash[beachHashSize - 1] = HashSlot{rightEnd, rightEnd->stamp};
+    ruleTail = rightEnd;
+    ruleTailMark = 1;
     if (skipsAllowed && skipPolicy == SkipPolicy::Always) treeBuild(beachHeight);
     return true;
 }
@@ -109,7 +121,18 @@ HalfEdge *DiagramGenerator::halfEdgeCreate(Bisector *bisector, int8_t side) {
     he->vertex = nullptr;
     he->heapIndex = -1;
     he->skip = nullptr;
+    he->ruleTailMark = 0;
     return he;
+}
+
+// The rule tail becomes empty: no half-edge carries the new mark (after
+// 2^32 marks, none on the line carries any).
+void DiagramGenerator::ruleTailForget() {
+    ruleTail = rightEnd;
+    if (++ruleTailMark == 0) {
+        for (HalfEdge *he = leftEnd; he != nullptr; he = he->right) he->ruleTailMark = 0;
+        ruleTailMark = 1;
+    }
 }
 
 void DiagramGenerator::beachInsertAfter(HalfEdge *lb, HalfEdge *he) {
@@ -118,6 +141,13 @@ void DiagramGenerator::beachInsertAfter(HalfEdge *lb, HalfEdge *he) {
     lb->right->left = he;
     lb->right = he;
     ++lineLength;
+    // Only after one of its half-edges does he land inside the rule tail.
+    if (lb->ruleTailMark == ruleTailMark) {
+        if (neverRightOf(he->bisector, he->side))
+            he->ruleTailMark = ruleTailMark;
+        else
+            ruleTailForget();
+    }
     if (treeActive) {
         treeAttach(he);
         ++treeChanges;
@@ -163,9 +193,19 @@ HalfEdge *DiagramGenerator::beachLeftBound(const Site *p) {
             ++steps;
         }
     } else {
+        // From the right sentinel the walk crosses the rule tail first, every
+        // answer "not right of"; it passes it whole, and while it walks on
+        // from the tail's far end, each rule answer it crosses joins it.
+        bool atTail = false;
+        if (he == rightEnd && skipsAllowed) {
+            he = ruleTail;
+            atTail = true;
+        }
         for (;;) {
             if (treeActive && sinceSkip >= SKIP_GAP) {
-                he = treeSkip(he, p, 0);
+                HalfEdge *skipped = treeSkip(he, p, 0);
+                if (skipped != he) atTail = false;
+                he = skipped;
                 sinceSkip = 0;
             }
             HalfEdge *next = he->left;
@@ -173,6 +213,14 @@ HalfEdge *DiagramGenerator::beachLeftBound(const Site *p) {
             if (next == leftEnd || isRightOf(next, p)) {
                 he = next;
                 break;
+            }
+            if (atTail) {
+                if (neverRightOf(next->bisector, next->side)) {
+                    next->ruleTailMark = ruleTailMark;
+                    ruleTail = next;
+                } else {
+                    atTail = false;
+                }
             }
             he = next;
             ++sinceSkip;
@@ -212,6 +260,7 @@ void DiagramGenerator::beachDelete(HalfEdge *he) {
         ++treeChanges;
     }
     --lineLength;
+    if (he == ruleTail) ruleTail = he->right;
     he->left->right = he->right;
     he->right->left = he->left;
     he->live = false;

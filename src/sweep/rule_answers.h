@@ -22,7 +22,8 @@ namespace vor {
 //   "above", decided, which a right half-edge returns as "not right of".
 // The answer reads neither c nor the lower site, and no breakpoint, so it
 // holds wherever the half-edge lies on the line: a run of such half-edges
-// (with sign answers around them) needs no proven order to be passed.
+// (with sign answers around them) needs no proven order to be passed, and
+// one at the line's right end can be remembered from search to search.
 inline bool neverRightOf(const Bisector *e, int8_t side) {
     return e != nullptr && side == SIDE_RIGHT && e->a == 1.0f && e->b == 0.0f;
 }
