@@ -7,9 +7,9 @@
 // proven left of its right neighbour's), and either its band bounds (the
 // near-horizontal kind) or just its side and upper-site x (the others, with
 // x taken as +infinity for a right half-edge that never answers "right of",
-// rule_answers.h). A
-// node changes only when the half-edge is made, removed, or an arc next to
-// it is remade, so every summary is a static key refreshed up the path.
+// rule_answers.h). A node changes only when the half-edge is made, removed,
+// or an arc next to it is remade, so every summary is a static key
+// refreshed up the path.
 #include <cmath>
 #include <limits>
 
@@ -294,13 +294,14 @@ void DiagramGenerator::treeDetach(HalfEdge *he) {
 // are not band half-edges answer by a rule: the sign of p.x - u.x, which
 // the test reads exactly, or "not right of" always (rule_answers.h). A run
 // with band half-edges has its breakpoints in order at p.y: each arc in it
-// is below its proven-order height. Band half-edges answer the exact side of their breakpoint when
-// p.x is farther from it than the run's band (rightOfBand bounds them all
-// from the run's extremes). The second pass finds a half-edge j of the run
-// whose exact breakpoint is proven beyond p.x by more than the band; the
-// breakpoints before j lie no farther than j's, so each of those computes
-// the same answer as the walk would, and so does j. A run without band
-// half-edges is passed whole: its answers need no breakpoint.
+// is below its proven-order height. Band half-edges answer the exact side
+// of their breakpoint when p.x is farther from it than the run's band
+// (rightOfBand bounds them all from the run's extremes). The second pass
+// finds a half-edge j of the run whose exact breakpoint is proven beyond
+// p.x by more than the band; the breakpoints before j lie no farther than
+// j's, so each of those computes the same answer as the walk would, and so
+// does j. A run without band half-edges is passed whole: its answers need
+// no breakpoint.
 HalfEdge *DiagramGenerator::treeSkip(HalfEdge *from, const Site *p, int dir) {
     Piece pieces[MAX_PIECES];
     int count = 0;
