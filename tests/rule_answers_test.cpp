@@ -1,7 +1,6 @@
-// Answers the beach line takes from a rule, against the real right-of test:
+// Answers the skip tree takes from a rule, against the real right-of test:
 // wherever a rule claims an answer, the test must compute it, for every
-// site a search can ask about (finite, at or above the upper site, at or
-// left of the run's largest x).
+// site a search can ask about (finite, at or above the upper site).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -33,9 +32,9 @@ constexpr float TINY = std::numeric_limits<float>::denorm_min();
 
 // Two sites (region[0], region[1]) whose bisector stores b == 0 (equal
 // heights at several magnitudes and signed zeros, a slope that underflows,
-// a dx that overflows) or whose upper site is at the run's largest x, and,
-// for a rule that claims too much, nearly level ones that are neither.
-void makePair(Rng &rng, int shape, vor::Site &l, vor::Site &u, float &xMax) {
+// a dx that overflows), and, for a rule that claims too much, nearly level
+// ones that do not.
+void makePair(Rng &rng, int shape, vor::Site &l, vor::Site &u) {
     switch (shape) {
         case 0: {  // a horizontal line
             const float y = float(rng.unit() * 1000);
@@ -66,33 +65,19 @@ void makePair(Rng &rng, int shape, vor::Site &l, vor::Site &u, float &xMax) {
             u = {BIG * float(0.6 + 0.4 * rng.unit()), y + float(rng.unit() * 10), 0};
             break;
         }
-        case 5: {  // nearly level, b not 0: the rule must not claim these
+        default: {  // nearly level, b not 0: the rule must not claim these
             const float y = float(rng.unit() * 1000);
             l = {float(rng.unit() * 1000), y, 0};
             u = {float(rng.unit() * 1000), std::nextafter(y, BIG), 0};
             break;
         }
-        default: {  // the upper site on the right edge, at any magnitude
-            const float scale = rng.pick({1e-30f, 1.0f, 1e3f, 1e30f, 3e38f});
-            const float y = float((rng.unit() - 0.5) * scale);
-            l = {float((rng.unit() - 0.5) * scale), y, 0};
-            u = {float((rng.unit() - 0.5) * scale), float(y + rng.unit() * scale), 0};
-            if (!std::isfinite(u.y)) u.y = y;
-            if (rng.next() % 2) std::swap(l.x, u.x);
-            xMax = std::fmax(l.x, u.x);
-            u.x = xMax;
-            return;
-        }
     }
     if (rng.next() % 2) std::swap(l.x, u.x);
-    // Sites right of both: the upper site is not on the right edge.
-    xMax = std::nextafter(std::fmax(l.x, u.x), BIG);
-    if (rng.next() % 2) xMax = std::fmax(xMax, float(rng.unit() * 1e30));
 }
 
-// A site at or above u and at or left of xMax: at u's height or above it,
-// near u.x, far from it, on it, or at the ends of the float range.
-vor::Site makeQuery(Rng &rng, const vor::Site &u, float xMax) {
+// A site at or above u: at u's height or above it, near u.x, far from it,
+// on it, or at the ends of the float range.
+vor::Site makeQuery(Rng &rng, const vor::Site &u) {
     const float ys[] = {u.y, u.y, std::nextafter(u.y, BIG), u.y + float(rng.unit() * 1000),
                         float(u.y + rng.unit() * 1e30), BIG};
     float y = ys[rng.next() % 6];
@@ -107,45 +92,41 @@ vor::Site makeQuery(Rng &rng, const vor::Site &u, float xMax) {
                         TINY,
                         rng.pick({0.0f, -0.0f})};
     float x = xs[rng.next() % 9];
-    if (!std::isfinite(x) || x > xMax) x = rng.next() % 2 ? xMax : u.x;
+    if (!std::isfinite(x)) x = u.x;
     return vor::Site{x, y, 0};
 }
 
-TEST(RuleAnswers, RuleHalfEdgesNeverAnswerRightOf) {
+TEST(RuleAnswers, RightHalfEdgesOfALevelLineNeverAnswerRightOf) {
     Rng rng{16};
     vor::DiagramGenerator g;
     g.sqrtSiteCount = 64;
     g.poolInit(g.bisectorPool, sizeof(vor::Bisector));
-    int checked[7] = {};
-    for (int round = 0; round < 280000; ++round) {
-        const int shape = round % 7;
+    int checked[6] = {};
+    for (int round = 0; round < 240000; ++round) {
+        const int shape = round % 6;
         vor::Site l{}, u{};
-        float xMax = 0;
-        makePair(rng, shape, l, u, xMax);
+        makePair(rng, shape, l, u);
         if (l.x == u.x && l.y == u.y) continue;
         vor::Bisector *e = g.bisectSites(&l, &u);
         ASSERT_NE(e, nullptr);
         // The left half-edge of the same line answers by its breakpoint.
-        ASSERT_FALSE(vor::neverRightOf(e, vor::SIDE_LEFT, xMax));
-        if (vor::neverRightOf(e, vor::SIDE_RIGHT, xMax)) {
+        ASSERT_FALSE(vor::neverRightOf(e, vor::SIDE_LEFT));
+        if (vor::neverRightOf(e, vor::SIDE_RIGHT)) {
             vor::HalfEdge he{};
             he.bisector = e;
             he.side = vor::SIDE_RIGHT;
             for (int k = 0; k < 8; ++k) {
-                const vor::Site p = makeQuery(rng, u, xMax);
+                const vor::Site p = makeQuery(rng, u);
                 ++checked[shape];
                 ASSERT_FALSE(g.isRightOf(&he, &p))
                     << "seed 16, round " << round << ": l " << l.x << "," << l.y << " u " << u.x
-                    << "," << u.y << " p " << p.x << "," << p.y << " largest x " << xMax;
+                    << "," << u.y << " p " << p.x << "," << p.y;
             }
         }
         g.poolGive(e, g.bisectorPool);
     }
-    // Every shape but the nearly level one reaches a rule.
-    for (int shape = 0; shape < 7; ++shape) {
-        if (shape == 5) continue;
-        EXPECT_GT(checked[shape], 10000) << "shape " << shape;
-    }
+    // Every level shape reaches the rule.
+    for (int shape = 0; shape < 5; ++shape) EXPECT_GT(checked[shape], 10000) << "shape " << shape;
 }
 
 }  // namespace

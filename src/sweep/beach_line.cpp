@@ -143,7 +143,7 @@ void DiagramGenerator::beachInsertAfter(HalfEdge *lb, HalfEdge *he) {
     ++lineLength;
     // Only after one of its half-edges does he land inside the rule tail.
     if (lb->ruleTailMark == ruleTailMark) {
-        if (neverRightOf(he->bisector, he->side, xMax))
+        if (neverRightOf(he->bisector, he->side))
             he->ruleTailMark = ruleTailMark;
         else
             ruleTailForget();
@@ -215,7 +215,7 @@ HalfEdge *DiagramGenerator::beachLeftBound(const Site *p) {
                 break;
             }
             if (atTail) {
-                if (neverRightOf(next->bisector, next->side, xMax)) {
+                if (neverRightOf(next->bisector, next->side)) {
                     next->ruleTailMark = ruleTailMark;
                     ruleTail = next;
                 } else {

@@ -125,7 +125,7 @@ bool DiagramGenerator::treeNodeInit(HalfEdge *he) {
     n->uy = u->y;
     const RightOfBounds b = rightOfBounds(he->bisector);
     n->band = b.valid;
-    n->neverRight = neverRightOf(he->bisector, he->side, xMax);
+    n->neverRight = neverRightOf(he->bisector, he->side);
     n->freshBelow = b.freshBelow;
     n->errorStatic = b.errorStatic;
     n->errorSlope = b.errorSlope;
