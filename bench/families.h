@@ -59,6 +59,10 @@ enum class Family {
     LineThenRings,             // concentric circles, sites on a grid of angles
     // Magnitudes: x = 10^(30 i / n), random y.
     PowerOfTenX,
+    // Sites of equal height among others: the line ends in long runs of
+    // half-edges that answer the right-of test by rule.
+    HorizontalRows,            // 16 horizontal rows, random x
+    HorizontalLineThenCloud,   // half the sites on y = 0, the rest scattered above
 };
 
 constexpr Family ALL_FAMILIES[] = {
@@ -73,7 +77,7 @@ constexpr Family ALL_FAMILIES[] = {
     Family::UlpApartRows,     Family::JitteredLine2e31, Family::JitteredLine2e40,
     Family::DoubledJitteredLine, Family::LineThenCircle, Family::LineThenLowerHalfCircle,
     Family::LineThenParabola, Family::LineThenThinStrip, Family::LineThenRings,
-    Family::PowerOfTenX,
+    Family::PowerOfTenX,      Family::HorizontalRows,  Family::HorizontalLineThenCloud,
 };
 
 inline const char *familyName(Family f) {
@@ -112,6 +116,8 @@ inline const char *familyName(Family f) {
         case Family::LineThenThinStrip: return "line-then-thin-strip";
         case Family::LineThenRings: return "line-then-rings";
         case Family::PowerOfTenX: return "power-of-ten-x";
+        case Family::HorizontalRows: return "horizontal-rows";
+        case Family::HorizontalLineThenCloud: return "horizontal-line-then-cloud";
     }
     return "?";
 }
@@ -345,6 +351,18 @@ inline SiteSet makeFamily(Family f, size_t n, uint64_t seed) {
         case Family::PowerOfTenX:
             for (size_t i = 0; i < n; ++i)
                 add(std::pow(10.0, 30.0 * double(i) / double(n)), rng.uniform(0, 1000));
+            break;
+        case Family::HorizontalRows:
+            for (size_t i = 0; i < n; ++i) {
+                const double y = 62.5 * double(rng.next() % 16);
+                add(rng.uniform(0, 1000), y);
+            }
+            break;
+        case Family::HorizontalLineThenCloud:
+            for (size_t i = 0; i < n; ++i) {
+                const double y = i < n / 2 ? 0.0 : rng.uniform(1, 1000);
+                add(rng.uniform(0, 1000), y);
+            }
             break;
     }
     // The bounding box grown by 10 % (at least 1) on each side.

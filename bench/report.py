@@ -17,8 +17,8 @@ COLOURS = {"voronoi": "#d62728", "cgal": "#1f77b4", "cgal-dual": "#17becf",
            "boost": "#2ca02c", "sort": "#7f7f7f"}
 DISTS = ["uniform", "clusters", "jittered-grid", "integer-grid", "circle"]
 # The families in bench/families.h, in its order. The targets name the first
-# 14 and the crowding ones from jittered-vertical-line on; the others test
-# the general case.
+# 14 and the crowding ones from jittered-vertical-line to power-of-ten-x; the
+# others test the general case.
 FAMILIES = ["uniform", "clusters", "integer-grid", "jittered-grid", "vertical-line",
             "horizontal-line", "two-vertical-lines", "ten-vertical-lines", "circle",
             "lower-half-circle", "parabola", "exponential-x", "thin-strip", "clusters-outlier",
@@ -27,8 +27,9 @@ FAMILIES = ["uniform", "clusters", "integer-grid", "jittered-grid", "vertical-li
             "jittered-vertical-line", "jittered-vertical-line-2ulp", "ulp-apart-lines",
             "ulp-apart-rows", "jittered-line-2e31", "jittered-line-2e40",
             "doubled-jittered-line", "line-then-circle", "line-then-lower-half-circle",
-            "line-then-parabola", "line-then-thin-strip", "line-then-rings", "power-of-ten-x"]
-LISTED_FAMILIES = set(FAMILIES[:14] + FAMILIES[21:])
+            "line-then-parabola", "line-then-thin-strip", "line-then-rings", "power-of-ten-x",
+            "horizontal-rows", "horizontal-line-then-cloud"]
+LISTED_FAMILIES = set(FAMILIES[:14] + FAMILIES[21:34])
 # The targets: at the larger family size at most FAMILY_RATIO x CGAL, or,
 # where CGAL itself grows faster than n^CGAL_DEGRADES, at most FAMILY_RATIO x
 # voronoi's own uniform time per site; growth at most n^GROWTH_LIMIT.

@@ -119,8 +119,10 @@ TEST(Differential, EveryFamilyGivesTheReferenceBits) {
 
 // The sizes at which a search tree that took over long walks gave other
 // bits than the walk: circles, parabolas and exponential x from 2*10^4 on,
-// lines jittered by ulps and a long line followed by crowding. Only in
-// optimised builds: the reference engine needs up to seconds for each.
+// lines jittered by ulps and a long line followed by crowding; and a long
+// horizontal line, alone and under scattered sites, whose searches from the
+// right end pass its rule answers whole. Only in optimised builds: the
+// reference engine needs up to seconds for each.
 TEST(Differential, LargeStructuredInputsGiveTheReferenceBits) {
 #ifdef NDEBUG
     const struct {
@@ -146,6 +148,8 @@ TEST(Differential, LargeStructuredInputsGiveTheReferenceBits) {
         {bench::Family::LineThenThinStrip, 20000},
         {bench::Family::LineThenRings, 60000},
         {bench::Family::PowerOfTenX, 20000},
+        {bench::Family::HorizontalLine, 20000},
+        {bench::Family::HorizontalLineThenCloud, 20000},
     };
     for (const auto &c : cases) {
         const bench::SiteSet s = bench::makeFamily(c.family, c.count, 10);

@@ -44,6 +44,7 @@ struct HalfEdge {
     int32_t heapIndex;  // position in the event heap; -1 when not in it
     int8_t side;
     bool live;  // on the line (or a sentinel)
+    uint32_t ruleTailMark;  // the line's ruleTailMark while in its rule tail
     struct SkipNode *skip;  // its place in the skip tree, while the tree is kept
 };
 
@@ -71,6 +72,7 @@ struct SkipNode {
     HalfEdge *child[2];
     uint64_t priority;
     bool band;
+    bool neverRight;  // its answer is "not right of" for every search (rule_answers.h)
     double ux, uy;
     double freshBelow, errorStatic, errorSlope;
     double arcLeft;  // proven-order height of the arc left of it

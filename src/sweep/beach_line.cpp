@@ -16,22 +16,35 @@
 // - Sign answers: a left half-edge whose upper site u has u.x < p.x answers
 //   "right of it", a right half-edge with u.x >= p.x "not right of it", by
 //   the test's first comparison, which is exact.
+// - Rule answers: a right half-edge whose stored line has a == 1 and b == 0
+//   (sites of equal height, mostly) answers "not right of it" for every
+//   site of a search (rule_answers.h).
 // - Band answers: for a half-edge of the near-horizontal kind (stored a not
 //   1), past a height where its arc is wide enough ("fresh" before it), the
 //   computed answer is the exact side of its exact breakpoint whenever p.x
 //   is farther from it than a band derived, term by term, from the test's
 //   roundings (rightOfBand); every other kind, and every fresh half-edge,
-//   stops a skip.
+//   stops a skip unless a sign or rule answer passes it.
 // - Order: each arc carries a height below which its two breakpoints are
 //   proven in line order (orderedUntil: proven at the height the arc was
 //   made, and the two can only meet at the top of the circle through the
 //   three sites). A run of half-edges whose arcs are all below their
 //   heights has its breakpoints in order, so a proof that one breakpoint
 //   lies beyond p.x by more than the run's band proves it for every band
-//   half-edge before it in the run.
+//   half-edge before it in the run. Sign and rule answers read no
+//   breakpoint, so a run of those alone is passed without this order.
 // Every skip therefore lands on a half-edge the walk would have reached
 // with the same answers on the way, and the search's result, and with it
 // every output bit, is the walk's. Non-finite sites keep the plain walk.
+//
+// The right sentinel's hash slot is never written, so every search in the
+// last x strip starts there. Where the line ends in a long run of rule
+// answers (sites of equal height leave one: the right half-edges of a
+// horizontal line, nested), each such walk would cross all of it; instead
+// the line remembers that run as its rule tail, which the walks from the
+// sentinel grow and pass whole, and an insertion into it of anything but
+// a rule answer forgets. Its answers hold for every search whatever the
+// line around them, so passing it lands where the walk would.
 //
 // The tree costs a path of summaries per change of the line, about as much
 // as walking a few hundred half-edges, so it is built only once a window
@@ -44,6 +57,7 @@
 
 #include "numerics.h"
 #include "predicates.h"
+#include "rule_answers.h"
 
 #include <cmath>
 
@@ -101,6 +115,8 @@ bool BeachLine::beachInit(RunMemory &runMemory, const BeachSetup &setup) {
     rightEnd->right = nullptr;
     beachHash[0] = HashSlot{leftEnd, leftEnd->stamp};
     beachHash[beachHashSize - 1] = HashSlot{rightEnd, rightEnd->stamp};
+    ruleTail = rightEnd;
+    ruleTailMark = 1;
     if (skipsAllowed && skipPolicy == SkipPolicy::Always) treeBuild(beachHeight);
     return true;
 }
@@ -128,7 +144,18 @@ HalfEdge *BeachLine::halfEdgeCreate(Bisector *bisector, int8_t side) {
     he->vertex = nullptr;
     he->heapIndex = -1;
     he->skip = nullptr;
+    he->ruleTailMark = 0;
     return he;
+}
+
+// The rule tail becomes empty: no half-edge carries the new mark (after
+// 2^32 marks, none on the line carries any).
+void BeachLine::ruleTailForget() {
+    ruleTail = rightEnd;
+    if (++ruleTailMark == 0) {
+        for (HalfEdge *he = leftEnd; he != nullptr; he = he->right) he->ruleTailMark = 0;
+        ruleTailMark = 1;
+    }
 }
 
 void BeachLine::beachInsertAfter(HalfEdge *lb, HalfEdge *he) {
@@ -137,6 +164,13 @@ void BeachLine::beachInsertAfter(HalfEdge *lb, HalfEdge *he) {
     lb->right->left = he;
     lb->right = he;
     ++lineLength;
+    // Only after one of its half-edges does he land inside the rule tail.
+    if (lb->ruleTailMark == ruleTailMark) {
+        if (neverRightOf(he->bisector, he->side))
+            he->ruleTailMark = ruleTailMark;
+        else
+            ruleTailForget();
+    }
     if (treeActive) {
         treeAttach(he);
         ++treeChanges;
@@ -182,9 +216,19 @@ HalfEdge *BeachLine::beachLeftBound(const Site *p) {
             ++steps;
         }
     } else {
+        // From the right sentinel the walk crosses the rule tail first, every
+        // answer "not right of"; it passes it whole, and while it walks on
+        // from the tail's far end, each rule answer it crosses joins it.
+        bool atTail = false;
+        if (he == rightEnd && skipsAllowed) {
+            he = ruleTail;
+            atTail = true;
+        }
         for (;;) {
             if (treeActive && sinceSkip >= SKIP_GAP) {
-                he = treeSkip(he, p, 0);
+                HalfEdge *skipped = treeSkip(he, p, 0);
+                if (skipped != he) atTail = false;
+                he = skipped;
                 sinceSkip = 0;
             }
             HalfEdge *next = he->left;
@@ -192,6 +236,14 @@ HalfEdge *BeachLine::beachLeftBound(const Site *p) {
             if (next == leftEnd || isRightOf(next, p)) {
                 he = next;
                 break;
+            }
+            if (atTail) {
+                if (neverRightOf(next->bisector, next->side)) {
+                    next->ruleTailMark = ruleTailMark;
+                    ruleTail = next;
+                } else {
+                    atTail = false;
+                }
             }
             he = next;
             ++sinceSkip;
@@ -231,6 +283,7 @@ void BeachLine::beachDelete(HalfEdge *he) {
         ++treeChanges;
     }
     --lineLength;
+    if (he == ruleTail) ruleTail = he->right;
     he->left->right = he->right;
     he->right->left = he->left;
     he->live = false;

@@ -86,6 +86,7 @@ private:
     void treeRotateUp(HalfEdge *he);
     bool treeNodeInit(HalfEdge *he);
     HalfEdge *treeSkip(HalfEdge *from, const Site *p, int dir);
+    void ruleTailForget();
 
     RunMemory *memory = nullptr;
     HashSlot *beachHash = nullptr;
@@ -98,6 +99,11 @@ private:
     HalfEdge *rightEnd = nullptr;
     uint64_t halfEdgeStamp = 0;
     int64_t lineLength = 0;  // half-edges on the line
+    // The rule tail: the half-edges from ruleTail up to the right sentinel,
+    // each marked with ruleTailMark, all of which answer "not right of" for
+    // every search (rule_answers.h); empty when ruleTail is the sentinel.
+    HalfEdge *ruleTail = nullptr;
+    uint32_t ruleTailMark = 0;
 
     // The skip tree: for runs of finite sites only, built and kept while
     // searches are long (the window rule in beach_line.cpp), or kept from

@@ -5,14 +5,17 @@
 // Each node keeps, for its half-edge, the proven-order heights of its two
 // arcs (breakpoint_bounds.h: below that height the half-edge's breakpoint is
 // proven left of its right neighbour's), and either its band bounds (the
-// near-horizontal kind) or just its side and upper-site x (the others). A
-// node changes only when the half-edge is made, removed, or an arc next to
-// it is remade, so every summary is a static key refreshed up the path.
+// near-horizontal kind) or just its side and upper-site x (the others, with
+// x taken as +infinity for a right half-edge that never answers "right of",
+// rule_answers.h). A node changes only when the half-edge is made, removed,
+// or an arc next to it is remade, so every summary is a static key
+// refreshed up the path.
 #include <cmath>
 #include <limits>
 
 #include "breakpoint_bounds.h"
 #include "beach_line.h"
+#include "rule_answers.h"
 
 namespace vor {
 
@@ -48,8 +51,9 @@ SkipSummary ownSummary(const SkipNode &n, int8_t side) {
         s.anySignLeft = true;
         s.maxUxSignLeft = n.ux;
     } else {
+        // "Not right of" at every p.x: as if u.x were beyond them all.
         s.anySignRight = true;
-        s.minUxSignRight = n.ux;
+        s.minUxSignRight = n.neverRight ? INF : n.ux;
     }
     return s;
 }
@@ -81,17 +85,24 @@ bool sameSummary(const SkipSummary &a, const SkipSummary &b) {
            a.count == b.count;
 }
 
+bool hasBand(const SkipSummary &s) { return s.maxFresh != -INF; }
+
 // Whether a search for p moving in direction dir (1: right, 0: left) may
-// pass every half-edge summarised in s. Moving right it needs each one's
-// answer "right of it": band half-edges past their fresh height, other
-// half-edges only left ones with u.x < p.x. Moving left, the mirror:
-// answers "not right", other half-edges only right ones with u.x >= p.x.
-// Either way the arc left of each is in proven order, so the breakpoints
-// passed are in line order (one arc more than needed: the one beyond the
-// run's far end moving left, the one before its first half-edge moving
-// right).
-bool passable(const SkipSummary &s, const Site *p, int dir) {
-    if (s.maxFresh > p->y || !(s.minArcLeft > p->y)) return false;
+// pass every half-edge summarised in s after those of the run so far.
+// Moving right it needs each one's answer "right of it": band half-edges
+// past their fresh height, other half-edges only left ones with u.x < p.x.
+// Moving left, the mirror: answers "not right", other half-edges only right
+// ones with u.x >= p.x (or that never answer "right of"). Those rule
+// answers hold wherever the breakpoints are; a run with band half-edges
+// also needs the arc left of each of its half-edges in proven order, so
+// that its breakpoints are in line order (one arc more than needed: the
+// one beyond the run's far end moving left, the one before its first
+// half-edge moving right). Both conditions only tighten as the run grows,
+// so a subtree passes whole exactly when its pieces pass one by one.
+bool passable(const SkipSummary &run, const SkipSummary &s, const Site *p, int dir) {
+    if (s.maxFresh > p->y) return false;
+    if ((hasBand(run) || hasBand(s)) && !(run.minArcLeft > p->y && s.minArcLeft > p->y))
+        return false;
     if (dir == 1) return !s.anySignRight && !(s.anySignLeft && s.maxUxSignLeft >= p->x);
     return !s.anySignLeft && !(s.anySignRight && s.minUxSignRight < p->x);
 }
@@ -114,6 +125,7 @@ bool BeachLine::treeNodeInit(HalfEdge *he) {
     n->uy = u->y;
     const RightOfBounds b = rightOfBounds(he->bisector);
     n->band = b.valid;
+    n->neverRight = neverRightOf(he->bisector, he->side);
     n->freshBelow = b.freshBelow;
     n->errorStatic = b.errorStatic;
     n->errorSlope = b.errorSlope;
@@ -278,16 +290,18 @@ void BeachLine::treeDetach(HalfEdge *he) {
 // "right of" moving right (dir 1), "not right of" moving left (dir 0).
 // Returns `from` where nothing is proven.
 //
-// The proof. The passable run beyond `from` (first pass) has its breakpoints
-// in order at p.y: each arc in it is below its proven-order height. Other
-// half-edges in it answer by the sign of p.x - u.x, which the test reads
-// exactly. Band half-edges answer the exact side of their breakpoint when
-// p.x is farther from it than the run's band (rightOfBand bounds them all
-// from the run's extremes). The second pass finds a half-edge j of the run
-// whose exact breakpoint is proven beyond p.x by more than the band; the
-// breakpoints before j lie no farther than j's, so each of those computes
-// the same answer as the walk would, and so does j. A run without band
-// half-edges is passed whole: its answers need no breakpoint.
+// The proof. Half-edges of the passable run beyond `from` (first pass) that
+// are not band half-edges answer by a rule: the sign of p.x - u.x, which
+// the test reads exactly, or "not right of" always (rule_answers.h). A run
+// with band half-edges has its breakpoints in order at p.y: each arc in it
+// is below its proven-order height. Band half-edges answer the exact side
+// of their breakpoint when p.x is farther from it than the run's band
+// (rightOfBand bounds them all from the run's extremes). The second pass
+// finds a half-edge j of the run whose exact breakpoint is proven beyond
+// p.x by more than the band; the breakpoints before j lie no farther than
+// j's, so each of those computes the same answer as the walk would, and so
+// does j. A run without band half-edges is passed whole: its answers need
+// no breakpoint.
 HalfEdge *BeachLine::treeSkip(HalfEdge *from, const Site *p, int dir) {
     Piece pieces[MAX_PIECES];
     int count = 0;
@@ -298,7 +312,7 @@ HalfEdge *BeachLine::treeSkip(HalfEdge *from, const Site *p, int dir) {
     auto takeNode = [&](HalfEdge *he) {
         if (count == MAX_PIECES) return false;
         const SkipSummary own = ownSummary(*he->skip, he->side);
-        if (!passable(own, p, dir)) return false;
+        if (!passable(run, own, p, dir)) return false;
         merge(run, own);
         pieces[count++] = Piece{he, false};
         return true;
@@ -306,13 +320,13 @@ HalfEdge *BeachLine::treeSkip(HalfEdge *from, const Site *p, int dir) {
     auto takeSubtree = [&](HalfEdge *t) {
         while (t != nullptr) {
             if (count == MAX_PIECES) return false;
-            if (passable(t->skip->sum, p, dir)) {
+            if (passable(run, t->skip->sum, p, dir)) {
                 merge(run, t->skip->sum);
                 pieces[count++] = Piece{t, true};
                 return true;
             }
             HalfEdge *before = t->skip->child[1 - dir];
-            if (before != nullptr && !passable(before->skip->sum, p, dir)) {
+            if (before != nullptr && !passable(run, before->skip->sum, p, dir)) {
                 t = before;
                 continue;
             }
