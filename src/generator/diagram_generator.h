@@ -98,7 +98,7 @@ public:
     void treeDetach(HalfEdge *he);
     void treeSetArc(HalfEdge *a, HalfEdge *b);
     void treeRefresh(HalfEdge *he);
-    void treeRefreshUp(HalfEdge *a, HalfEdge *b);
+    void treeRefreshUp(HalfEdge *a, HalfEdge *b, int sizeChange);
     void treeRotateUp(HalfEdge *he);
     bool treeNodeInit(HalfEdge *he);
     HalfEdge *treeSkip(HalfEdge *from, const Site *p, int dir);

@@ -51,7 +51,8 @@ struct HalfEdge {
 // search may pass all of it (beach_tree.cpp). "Band" half-edges are those
 // whose right-of answer is proven outside a band around their breakpoint;
 // the others may be passed only where their answer follows from the sign
-// of p.x - u.x alone.
+// of p.x - u.x alone. An extreme over no half-edge is the infinity that
+// loses every comparison with a site's (finite) coordinate.
 struct SkipSummary {
     double minArcLeft;   // smallest proven-order height of the arcs left of each
     double maxFresh;     // band half-edges: highest freshBelow
@@ -60,16 +61,16 @@ struct SkipSummary {
     double minUx, maxUx, minUy, maxUy;  // band half-edges' upper sites
     double maxUxSignLeft;   // other left half-edges' upper-site x
     double minUxSignRight;  // other right half-edges' upper-site x
-    bool anySignLeft;
-    bool anySignRight;
-    int64_t count;  // half-edges in the subtree
 };
 
-// A half-edge's node in the skip tree: a treap in line order.
+// A half-edge's node in the skip tree: a treap in line order. The size is
+// kept apart from the summary: it changes on every level above a change,
+// where the summary mostly stops changing a few levels up.
 struct SkipNode {
     HalfEdge *parent;
     HalfEdge *child[2];
     uint64_t priority;
+    int64_t size;  // half-edges in the subtree
     bool band;
     double ux, uy;
     double freshBelow, errorStatic, errorSlope;

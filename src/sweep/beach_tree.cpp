@@ -31,13 +31,12 @@ uint64_t mix(uint64_t z) {
 }
 
 SkipSummary emptySummary() {
-    return SkipSummary{INF, -INF, 0, 0, INF, -INF, INF, -INF, -INF, INF, false, false, 0};
+    return SkipSummary{INF, -INF, 0, 0, INF, -INF, INF, -INF, -INF, INF};
 }
 
 SkipSummary ownSummary(const SkipNode &n, int8_t side) {
     SkipSummary s = emptySummary();
     s.minArcLeft = n.arcLeft;
-    s.count = 1;
     if (n.band) {
         s.maxFresh = n.freshBelow;
         s.maxErrorStatic = n.errorStatic;
@@ -45,40 +44,37 @@ SkipSummary ownSummary(const SkipNode &n, int8_t side) {
         s.minUx = s.maxUx = n.ux;
         s.minUy = s.maxUy = n.uy;
     } else if (side == SIDE_LEFT) {
-        s.anySignLeft = true;
         s.maxUxSignLeft = n.ux;
     } else {
-        s.anySignRight = true;
         s.minUxSignRight = n.ux;
     }
     return s;
 }
 
+// Each field as one select (a min or max instruction, no branch): a merge
+// runs on every level of every refresh, and its comparisons are as good as
+// random.
+double lower(double a, double b) { return a < b ? a : b; }
+double higher(double a, double b) { return a > b ? a : b; }
+
 void merge(SkipSummary &into, const SkipSummary &s) {
-    if (s.minArcLeft < into.minArcLeft) into.minArcLeft = s.minArcLeft;
-    if (s.maxFresh > into.maxFresh) into.maxFresh = s.maxFresh;
-    if (s.maxErrorStatic > into.maxErrorStatic) into.maxErrorStatic = s.maxErrorStatic;
-    if (s.maxErrorSlope > into.maxErrorSlope) into.maxErrorSlope = s.maxErrorSlope;
-    if (s.minUx < into.minUx) into.minUx = s.minUx;
-    if (s.maxUx > into.maxUx) into.maxUx = s.maxUx;
-    if (s.minUy < into.minUy) into.minUy = s.minUy;
-    if (s.maxUy > into.maxUy) into.maxUy = s.maxUy;
-    if (s.anySignLeft && (!into.anySignLeft || s.maxUxSignLeft > into.maxUxSignLeft))
-        into.maxUxSignLeft = s.maxUxSignLeft;
-    if (s.anySignRight && (!into.anySignRight || s.minUxSignRight < into.minUxSignRight))
-        into.minUxSignRight = s.minUxSignRight;
-    into.count += s.count;
-    into.anySignLeft = into.anySignLeft || s.anySignLeft;
-    into.anySignRight = into.anySignRight || s.anySignRight;
+    into.minArcLeft = lower(s.minArcLeft, into.minArcLeft);
+    into.maxFresh = higher(s.maxFresh, into.maxFresh);
+    into.maxErrorStatic = higher(s.maxErrorStatic, into.maxErrorStatic);
+    into.maxErrorSlope = higher(s.maxErrorSlope, into.maxErrorSlope);
+    into.minUx = lower(s.minUx, into.minUx);
+    into.maxUx = higher(s.maxUx, into.maxUx);
+    into.minUy = lower(s.minUy, into.minUy);
+    into.maxUy = higher(s.maxUy, into.maxUy);
+    into.maxUxSignLeft = higher(s.maxUxSignLeft, into.maxUxSignLeft);
+    into.minUxSignRight = lower(s.minUxSignRight, into.minUxSignRight);
 }
 
 bool sameSummary(const SkipSummary &a, const SkipSummary &b) {
     return a.minArcLeft == b.minArcLeft && a.maxFresh == b.maxFresh &&
            a.maxErrorStatic == b.maxErrorStatic && a.maxErrorSlope == b.maxErrorSlope &&
            a.minUx == b.minUx && a.maxUx == b.maxUx && a.minUy == b.minUy && a.maxUy == b.maxUy &&
-           a.maxUxSignLeft == b.maxUxSignLeft && a.minUxSignRight == b.minUxSignRight &&
-           a.anySignLeft == b.anySignLeft && a.anySignRight == b.anySignRight &&
-           a.count == b.count;
+           a.maxUxSignLeft == b.maxUxSignLeft && a.minUxSignRight == b.minUxSignRight;
 }
 
 // Whether a search for p moving in direction dir (1: right, 0: left) may
@@ -89,11 +85,12 @@ bool sameSummary(const SkipSummary &a, const SkipSummary &b) {
 // Either way the arc left of each is in proven order, so the breakpoints
 // passed are in line order (one arc more than needed: the one beyond the
 // run's far end moving left, the one before its first half-edge moving
-// right).
+// right). Sites are finite here, so an extreme over no half-edge (an
+// infinity) passes, and one over any half-edge is that half-edge's.
 bool passable(const SkipSummary &s, const Site *p, int dir) {
     if (s.maxFresh > p->y || !(s.minArcLeft > p->y)) return false;
-    if (dir == 1) return !s.anySignRight && !(s.anySignLeft && s.maxUxSignLeft >= p->x);
-    return !s.anySignLeft && !(s.anySignRight && s.minUxSignRight < p->x);
+    if (dir == 1) return s.minUxSignRight == INF && !(s.maxUxSignLeft >= p->x);
+    return s.maxUxSignLeft == -INF && !(s.minUxSignRight < p->x);
 }
 
 struct Piece {
@@ -118,6 +115,7 @@ bool DiagramGenerator::treeNodeInit(HalfEdge *he) {
     n->errorStatic = b.errorStatic;
     n->errorSlope = b.errorSlope;
     n->arcLeft = -INF;
+    n->size = 1;
     n->sum = ownSummary(*n, he->side);
     he->skip = n;
     return true;
@@ -126,8 +124,12 @@ bool DiagramGenerator::treeNodeInit(HalfEdge *he) {
 void DiagramGenerator::treeRefresh(HalfEdge *he) {
     SkipNode &n = *he->skip;
     n.sum = ownSummary(n, he->side);
+    n.size = 1;
     for (HalfEdge *c : n.child)
-        if (c != nullptr) merge(n.sum, c->skip->sum);
+        if (c != nullptr) {
+            merge(n.sum, c->skip->sum);
+            n.size += c->skip->size;
+        }
 }
 
 // The arc between neighbours a and b gets its proven-order height at the
@@ -139,29 +141,31 @@ void DiagramGenerator::treeSetArc(HalfEdge *a, HalfEdge *b) {
                                                    beachHeight);
 }
 
-// Summaries up from two nodes whose own values or subtrees changed, one an
-// ancestor of the other (neighbours on the line always are). Above both, a
-// summary that comes out unchanged leaves every one above it unchanged.
-void DiagramGenerator::treeRefreshUp(HalfEdge *a, HalfEdge *b) {
+// Summaries up from two neighbours a (left) and b (right) whose own values
+// or subtrees changed, or from a alone (b == a); one of two neighbours is an
+// ancestor of the other. Above both, a summary that comes out unchanged
+// leaves every one above it unchanged, and only the sizes above it still
+// change: by sizeChange, the half-edges that joined (1) or left (-1) the
+// subtrees of a and b.
+void DiagramGenerator::treeRefreshUp(HalfEdge *a, HalfEdge *b, int sizeChange) {
     if (a == rightEnd || a == leftEnd) a = b;
     if (b == rightEnd || b == leftEnd) b = a;
     if (a == rightEnd || a == leftEnd || a == nullptr) return;
-    HalfEdge *lower = a;
-    HalfEdge *upper = b;
-    bool bAbove = false;
-    for (HalfEdge *x = a; x != nullptr; x = x->skip->parent)
-        if (x == b) bAbove = true;
-    if (!bAbove) {
-        lower = b;
-        upper = a;
-    }
+    // a's right neighbour is in a's right subtree when it has one, and an
+    // ancestor of a otherwise.
+    const bool bAbove = a == b || a->skip->child[1] == nullptr;
+    HalfEdge *lower = bAbove ? a : b;
+    HalfEdge *upper = bAbove ? b : a;
     bool passedUpper = false;
-    for (HalfEdge *x = lower; x != nullptr; x = x->skip->parent) {
+    HalfEdge *x = lower;
+    for (; x != nullptr; x = x->skip->parent) {
         const SkipSummary before = x->skip->sum;
         treeRefresh(x);
         if (x == upper) passedUpper = true;
         if (passedUpper && x != upper && sameSummary(before, x->skip->sum)) break;
     }
+    if (x != nullptr)
+        for (x = x->skip->parent; x != nullptr; x = x->skip->parent) x->skip->size += sizeChange;
 }
 
 void DiagramGenerator::treeBuild(double height) {
@@ -247,7 +251,7 @@ void DiagramGenerator::treeAttach(HalfEdge *he) {
     treeSetArc(he, next);
     while (he->skip->parent != nullptr && he->skip->parent->skip->priority < he->skip->priority)
         treeRotateUp(he);
-    treeRefreshUp(he, next);
+    treeRefreshUp(he, next, 1);
 }
 
 // Before he leaves the line: out of the tree, and its neighbours' new arc.
@@ -270,7 +274,7 @@ void DiagramGenerator::treeDetach(HalfEdge *he) {
     // nodes are neighbours once he is gone.
     HalfEdge *rb = he->right;
     treeSetArc(he->left, rb);
-    treeRefreshUp(parent == nullptr ? rb : parent, rb);
+    treeRefreshUp(parent == nullptr ? rb : parent, rb, -1);
 }
 
 // The farthest half-edge beyond `from`, in direction dir, up to which every
@@ -348,7 +352,8 @@ HalfEdge *DiagramGenerator::treeSkip(HalfEdge *from, const Site *p, int dir) {
         return he;
     };
     if (run.maxFresh == -INF) {
-        treeSkipped += run.count;
+        for (int i = 0; i < count; ++i)
+            treeSkipped += pieces[i].wholeSubtree ? pieces[i].he->skip->size : 1;
         return lastOf(pieces[count - 1]);
     }
 
@@ -363,9 +368,10 @@ HalfEdge *DiagramGenerator::treeSkip(HalfEdge *from, const Site *p, int dir) {
                         : breakpointAbove(he->bisector, he->side, cut, p->y);
     };
     // Half-edges of the pieces before piece i, for the tree's accounting.
-    int64_t before = run.count;
+    int64_t before = 0;
+    for (int i = 0; i < count; ++i) before += pieces[i].wholeSubtree ? pieces[i].he->skip->size : 1;
     for (int i = count - 1; i >= 0; --i) {
-        const int64_t size = pieces[i].wholeSubtree ? pieces[i].he->skip->sum.count : 1;
+        const int64_t size = pieces[i].wholeSubtree ? pieces[i].he->skip->size : 1;
         before -= size;
         if (!pieces[i].wholeSubtree) {
             if (proven(pieces[i].he)) {
@@ -378,7 +384,7 @@ HalfEdge *DiagramGenerator::treeSkip(HalfEdge *from, const Site *p, int dir) {
         int64_t passed = 0, passedAtFound = 0;
         for (HalfEdge *t = pieces[i].he; t != nullptr;) {
             const HalfEdge *near = t->skip->child[1 - dir];
-            const int64_t nearCount = near != nullptr ? near->skip->sum.count : 0;
+            const int64_t nearCount = near != nullptr ? near->skip->size : 0;
             if (proven(t)) {
                 found = t;
                 passed += nearCount + 1;
