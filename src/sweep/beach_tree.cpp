@@ -2,12 +2,13 @@
 // to right; the sentinels stay outside) whose subtrees summarise what a
 // search needs to pass them without evaluating the right-of test.
 //
-// Each node keeps, for its half-edge, the proven-order heights of its two
-// arcs (breakpoint_bounds.h: below that height the half-edge's breakpoint is
-// proven left of its right neighbour's), and either its band bounds (the
-// near-horizontal kind) or just its side and upper-site x (the others). A
-// node changes only when the half-edge is made, removed, or an arc next to
-// it is remade, so every summary is a static key refreshed up the path.
+// Each node keeps the summary of its half-edge alone: the proven-order
+// height of the arc left of it (breakpoint_bounds.h: below that height the
+// left neighbour's breakpoint is proven left of this one's), and either its
+// band bounds (the near-horizontal kind) or just its side and upper-site x
+// (the others). A node changes only when the half-edge is made, removed, or
+// the arc left of it is remade, so every summary is a static key refreshed
+// up the path, as far as it changes.
 #include <cmath>
 #include <limits>
 
@@ -31,50 +32,32 @@ uint64_t mix(uint64_t z) {
 }
 
 SkipSummary emptySummary() {
-    return SkipSummary{INF, -INF, 0, 0, INF, -INF, INF, -INF, -INF, INF};
+    return SkipSummary{-INF, -INF, 0, 0, -INF, -INF, -INF, -INF, -INF, -INF};
 }
 
-SkipSummary ownSummary(const SkipNode &n, int8_t side) {
-    SkipSummary s = emptySummary();
-    s.minArcLeft = n.arcLeft;
-    if (n.band) {
-        s.maxFresh = n.freshBelow;
-        s.maxErrorStatic = n.errorStatic;
-        s.maxErrorSlope = n.errorSlope;
-        s.minUx = s.maxUx = n.ux;
-        s.minUy = s.maxUy = n.uy;
-    } else if (side == SIDE_LEFT) {
-        s.maxUxSignLeft = n.ux;
-    } else {
-        s.minUxSignRight = n.ux;
-    }
-    return s;
-}
-
-// Each field as one select (a min or max instruction, no branch): a merge
-// runs on every level of every refresh, and its comparisons are as good as
-// random.
-double lower(double a, double b) { return a < b ? a : b; }
+// One select per field (a max instruction, no branch): a merge runs on
+// every level of every refresh, and its comparisons are as good as random.
 double higher(double a, double b) { return a > b ? a : b; }
 
 void merge(SkipSummary &into, const SkipSummary &s) {
-    into.minArcLeft = lower(s.minArcLeft, into.minArcLeft);
+    into.negMinArcLeft = higher(s.negMinArcLeft, into.negMinArcLeft);
     into.maxFresh = higher(s.maxFresh, into.maxFresh);
     into.maxErrorStatic = higher(s.maxErrorStatic, into.maxErrorStatic);
     into.maxErrorSlope = higher(s.maxErrorSlope, into.maxErrorSlope);
-    into.minUx = lower(s.minUx, into.minUx);
+    into.negMinUx = higher(s.negMinUx, into.negMinUx);
     into.maxUx = higher(s.maxUx, into.maxUx);
-    into.minUy = lower(s.minUy, into.minUy);
+    into.negMinUy = higher(s.negMinUy, into.negMinUy);
     into.maxUy = higher(s.maxUy, into.maxUy);
     into.maxUxSignLeft = higher(s.maxUxSignLeft, into.maxUxSignLeft);
-    into.minUxSignRight = lower(s.minUxSignRight, into.minUxSignRight);
+    into.negMinUxSignRight = higher(s.negMinUxSignRight, into.negMinUxSignRight);
 }
 
 bool sameSummary(const SkipSummary &a, const SkipSummary &b) {
-    return a.minArcLeft == b.minArcLeft && a.maxFresh == b.maxFresh &&
+    return a.negMinArcLeft == b.negMinArcLeft && a.maxFresh == b.maxFresh &&
            a.maxErrorStatic == b.maxErrorStatic && a.maxErrorSlope == b.maxErrorSlope &&
-           a.minUx == b.minUx && a.maxUx == b.maxUx && a.minUy == b.minUy && a.maxUy == b.maxUy &&
-           a.maxUxSignLeft == b.maxUxSignLeft && a.minUxSignRight == b.minUxSignRight;
+           a.negMinUx == b.negMinUx && a.maxUx == b.maxUx && a.negMinUy == b.negMinUy &&
+           a.maxUy == b.maxUy && a.maxUxSignLeft == b.maxUxSignLeft &&
+           a.negMinUxSignRight == b.negMinUxSignRight;
 }
 
 // Whether a search for p moving in direction dir (1: right, 0: left) may
@@ -88,9 +71,9 @@ bool sameSummary(const SkipSummary &a, const SkipSummary &b) {
 // right). Sites are finite here, so an extreme over no half-edge (an
 // infinity) passes, and one over any half-edge is that half-edge's.
 bool passable(const SkipSummary &s, const Site *p, int dir) {
-    if (s.maxFresh > p->y || !(s.minArcLeft > p->y)) return false;
-    if (dir == 1) return s.minUxSignRight == INF && !(s.maxUxSignLeft >= p->x);
-    return s.maxUxSignLeft == -INF && !(s.minUxSignRight < p->x);
+    if (s.maxFresh > p->y || !(-s.negMinArcLeft > p->y)) return false;
+    if (dir == 1) return s.negMinUxSignRight == -INF && !(s.maxUxSignLeft >= p->x);
+    return s.maxUxSignLeft == -INF && !(-s.negMinUxSignRight < p->x);
 }
 
 struct Piece {
@@ -106,24 +89,34 @@ bool DiagramGenerator::treeNodeInit(HalfEdge *he) {
     n->parent = nullptr;
     n->child[0] = n->child[1] = nullptr;
     n->priority = mix(he->stamp);
-    const Site *u = he->bisector->region[1];
-    n->ux = u->x;
-    n->uy = u->y;
-    const RightOfBounds b = rightOfBounds(he->bisector);
-    n->band = b.valid;
-    n->freshBelow = b.freshBelow;
-    n->errorStatic = b.errorStatic;
-    n->errorSlope = b.errorSlope;
-    n->arcLeft = -INF;
     n->size = 1;
-    n->sum = ownSummary(*n, he->side);
+    // The arc's height comes with treeSetArc; until then, never passed.
+    SkipSummary &own = n->own;
+    own = emptySummary();
+    own.negMinArcLeft = INF;
+    const Site *u = he->bisector->region[1];
+    const RightOfBounds b = rightOfBounds(he->bisector);
+    if (b.valid) {
+        own.maxFresh = b.freshBelow;
+        own.maxErrorStatic = b.errorStatic;
+        own.maxErrorSlope = b.errorSlope;
+        own.negMinUx = -double(u->x);
+        own.maxUx = u->x;
+        own.negMinUy = -double(u->y);
+        own.maxUy = u->y;
+    } else if (he->side == SIDE_LEFT) {
+        own.maxUxSignLeft = u->x;
+    } else {
+        own.negMinUxSignRight = -double(u->x);
+    }
+    n->sum = own;
     he->skip = n;
     return true;
 }
 
 void DiagramGenerator::treeRefresh(HalfEdge *he) {
     SkipNode &n = *he->skip;
-    n.sum = ownSummary(n, he->side);
+    n.sum = n.own;
     n.size = 1;
     for (HalfEdge *c : n.child)
         if (c != nullptr) {
@@ -136,9 +129,10 @@ void DiagramGenerator::treeRefresh(HalfEdge *he) {
 // sweep's current height, kept by b; the sentinels' arcs are never passed.
 void DiagramGenerator::treeSetArc(HalfEdge *a, HalfEdge *b) {
     if (b == rightEnd) return;
-    b->skip->arcLeft = a == leftEnd ? -INF
-                                    : orderedUntil(a->bisector, a->side, b->bisector, b->side,
-                                                   beachHeight);
+    b->skip->own.negMinArcLeft =
+        a == leftEnd
+            ? INF
+            : -orderedUntil(a->bisector, a->side, b->bisector, b->side, beachHeight);
 }
 
 // Summaries up from two neighbours a (left) and b (right) whose own values
@@ -301,7 +295,7 @@ HalfEdge *DiagramGenerator::treeSkip(HalfEdge *from, const Site *p, int dir) {
     // until the first half-edge that is not passable.
     auto takeNode = [&](HalfEdge *he) {
         if (count == MAX_PIECES) return false;
-        const SkipSummary own = ownSummary(*he->skip, he->side);
+        const SkipSummary &own = he->skip->own;
         if (!passable(own, p, dir)) return false;
         merge(run, own);
         pieces[count++] = Piece{he, false};
@@ -358,7 +352,7 @@ HalfEdge *DiagramGenerator::treeSkip(HalfEdge *from, const Site *p, int dir) {
     }
 
     const double band = rightOfBand(p->x, p->y, run.maxErrorStatic, run.maxErrorSlope,
-                                    run.minUx, run.maxUx, run.minUy, run.maxUy);
+                                    -run.negMinUx, run.maxUx, -run.negMinUy, run.maxUy);
     if (band == INF) return from;
     // The cut, rounded outward so that it stays at least the band from p.x.
     const double margin = band * (1 + 0x1p-50) + 0x1p-50 * std::fabs(double(p->x)) + 1e-300;
