@@ -53,15 +53,20 @@ constexpr int32_t SKIP_GAP = 8;
 // The tree is built when the searches of a window of TREE_WINDOW walk more
 // than BUILD_WALK steps each on average (and, since the tree was last
 // kept, more than BUILD_STEPS per half-edge of the line, what a build
-// costs, doubled for every time it was let go), and kept
-// while it passes more than KEEP_SKIPPED half-edges per search and
-// CHANGE_UPKEEP per change of the line: below that its upkeep (a path of
-// summaries per change) costs more than the walks it saves.
+// costs, doubled for every time it was let go), and kept while it passes
+// more than KEEP_SKIPPED half-edges per search, CHANGE_UPKEEP per change of
+// the line and ATTEMPT_COST per skip attempt: below that its upkeep (the
+// summaries up from each change, as far as they change) and its attempts
+// (a descent, and proofs along it, that may pass little) cost more than
+// the walks it saves. Measured in literal steps of a walk; an attempt that
+// passes nothing costs the most on short runs between unproven arcs
+// (circles, parabolas).
 constexpr int64_t TREE_WINDOW = 256;
 constexpr int64_t BUILD_WALK = 2048;
 constexpr int64_t BUILD_STEPS = 64;
 constexpr int64_t KEEP_SKIPPED = 1024;
-constexpr int64_t CHANGE_UPKEEP = 256;
+constexpr int64_t CHANGE_UPKEEP = 16;
+constexpr int64_t ATTEMPT_COST = 64;
 }  // namespace
 
 bool DiagramGenerator::beachInit() {
@@ -150,6 +155,7 @@ HalfEdge *DiagramGenerator::beachLeftBound(const Site *p) {
         for (;;) {
             if (treeActive && sinceSkip >= SKIP_GAP) {
                 he = treeSkip(he, p, 1);
+                ++treeAttempts;
                 sinceSkip = 0;
             }
             HalfEdge *next = he->right;
@@ -162,6 +168,7 @@ HalfEdge *DiagramGenerator::beachLeftBound(const Site *p) {
         for (;;) {
             if (treeActive && sinceSkip >= SKIP_GAP) {
                 he = treeSkip(he, p, 0);
+                ++treeAttempts;
                 sinceSkip = 0;
             }
             HalfEdge *next = he->left;
@@ -187,7 +194,8 @@ void DiagramGenerator::treeKeepOrLetGo(int32_t steps, double height) {
     if (!treeActive) walkedSinceTree += steps;
     if (++windowSearches == TREE_WINDOW) {
         if (treeActive &&
-            treeSkipped < KEEP_SKIPPED * TREE_WINDOW + CHANGE_UPKEEP * treeChanges) {
+            treeSkipped < KEEP_SKIPPED * TREE_WINDOW + CHANGE_UPKEEP * treeChanges +
+                              ATTEMPT_COST * treeAttempts) {
             treeRelease();
             walkedSinceTree = 0;
             if (treeFailures < 20) ++treeFailures;
@@ -199,6 +207,7 @@ void DiagramGenerator::treeKeepOrLetGo(int32_t steps, double height) {
         windowSteps = 0;
         treeSkipped = 0;
         treeChanges = 0;
+        treeAttempts = 0;
     }
 }
 
