@@ -150,7 +150,7 @@ public:
     int32_t treeFailures = 0;
     int64_t treeSkipped = 0;
     int64_t treeChanges = 0;
-    int64_t treeAttempts = 0;
+    int64_t treeSkipWork = 0;  // nodes read and breakpoints proven by skips
     int64_t lineLength = 0;  // half-edges on the line
     bool skipsAllowed = false;
     bool treeActive = false;

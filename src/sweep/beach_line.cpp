@@ -55,18 +55,17 @@ constexpr int32_t SKIP_GAP = 8;
 // kept, more than BUILD_STEPS per half-edge of the line, what a build
 // costs, doubled for every time it was let go), and kept while it passes
 // more than KEEP_SKIPPED half-edges per search, CHANGE_UPKEEP per change of
-// the line and ATTEMPT_COST per skip attempt: below that its upkeep (the
-// summaries up from each change, as far as they change) and its attempts
-// (a descent, and proofs along it, that may pass little) cost more than
-// the walks it saves. Measured in literal steps of a walk; an attempt that
-// passes nothing costs the most on short runs between unproven arcs
-// (circles, parabolas).
+// the line, and one per node its skips read or breakpoint they prove:
+// below that its upkeep (the summaries up from each change, as far as they
+// change) and its skips' own work cost more than the walks it saves. All
+// in literal steps of a walk. The skips' work is counted, not priced per
+// skip, because it ranges from a few nodes (long runs passed whole) to a
+// descent that passes nothing (runs cut short by unproven arcs).
 constexpr int64_t TREE_WINDOW = 256;
 constexpr int64_t BUILD_WALK = 2048;
 constexpr int64_t BUILD_STEPS = 64;
 constexpr int64_t KEEP_SKIPPED = 1024;
 constexpr int64_t CHANGE_UPKEEP = 16;
-constexpr int64_t ATTEMPT_COST = 64;
 }  // namespace
 
 bool DiagramGenerator::beachInit() {
@@ -155,7 +154,6 @@ HalfEdge *DiagramGenerator::beachLeftBound(const Site *p) {
         for (;;) {
             if (treeActive && sinceSkip >= SKIP_GAP) {
                 he = treeSkip(he, p, 1);
-                ++treeAttempts;
                 sinceSkip = 0;
             }
             HalfEdge *next = he->right;
@@ -168,7 +166,6 @@ HalfEdge *DiagramGenerator::beachLeftBound(const Site *p) {
         for (;;) {
             if (treeActive && sinceSkip >= SKIP_GAP) {
                 he = treeSkip(he, p, 0);
-                ++treeAttempts;
                 sinceSkip = 0;
             }
             HalfEdge *next = he->left;
@@ -194,8 +191,7 @@ void DiagramGenerator::treeKeepOrLetGo(int32_t steps, double height) {
     if (!treeActive) walkedSinceTree += steps;
     if (++windowSearches == TREE_WINDOW) {
         if (treeActive &&
-            treeSkipped < KEEP_SKIPPED * TREE_WINDOW + CHANGE_UPKEEP * treeChanges +
-                              ATTEMPT_COST * treeAttempts) {
+            treeSkipped < KEEP_SKIPPED * TREE_WINDOW + CHANGE_UPKEEP * treeChanges + treeSkipWork) {
             treeRelease();
             walkedSinceTree = 0;
             if (treeFailures < 20) ++treeFailures;
@@ -207,7 +203,7 @@ void DiagramGenerator::treeKeepOrLetGo(int32_t steps, double height) {
         windowSteps = 0;
         treeSkipped = 0;
         treeChanges = 0;
-        treeAttempts = 0;
+        treeSkipWork = 0;
     }
 }
 

@@ -291,12 +291,18 @@ HalfEdge *DiagramGenerator::treeSkip(HalfEdge *from, const Site *p, int dir) {
     int count = 0;
     SkipSummary run = emptySummary();
 
+    // The skip's work, for the tree's accounting: every node it reads (a
+    // summary looked at, a step up) and every breakpoint it proves.
+    auto passes = [&](const SkipSummary &s) {
+        ++treeSkipWork;
+        return passable(s, p, dir);
+    };
     // Takes whole passable subtrees and single passable nodes in line order
     // until the first half-edge that is not passable.
     auto takeNode = [&](HalfEdge *he) {
         if (count == MAX_PIECES) return false;
         const SkipSummary &own = he->skip->own;
-        if (!passable(own, p, dir)) return false;
+        if (!passes(own)) return false;
         merge(run, own);
         pieces[count++] = Piece{he, false};
         return true;
@@ -304,13 +310,13 @@ HalfEdge *DiagramGenerator::treeSkip(HalfEdge *from, const Site *p, int dir) {
     auto takeSubtree = [&](HalfEdge *t) {
         while (t != nullptr) {
             if (count == MAX_PIECES) return false;
-            if (passable(t->skip->sum, p, dir)) {
+            if (passes(t->skip->sum)) {
                 merge(run, t->skip->sum);
                 pieces[count++] = Piece{t, true};
                 return true;
             }
             HalfEdge *before = t->skip->child[1 - dir];
-            if (before != nullptr && !passable(before->skip->sum, p, dir)) {
+            if (before != nullptr && !passes(before->skip->sum)) {
                 t = before;
                 continue;
             }
@@ -332,6 +338,7 @@ HalfEdge *DiagramGenerator::treeSkip(HalfEdge *from, const Site *p, int dir) {
         bool blocked = !takeSubtree(from->skip->child[dir]);
         for (HalfEdge *x = from; !blocked && x->skip->parent != nullptr;) {
             HalfEdge *up = x->skip->parent;
+            ++treeSkipWork;
             if (up->skip->child[1 - dir] == x)
                 blocked = !takeNode(up) || !takeSubtree(up->skip->child[dir]);
             x = up;
@@ -358,6 +365,7 @@ HalfEdge *DiagramGenerator::treeSkip(HalfEdge *from, const Site *p, int dir) {
     const double margin = band * (1 + 0x1p-50) + 0x1p-50 * std::fabs(double(p->x)) + 1e-300;
     const double cut = dir == 1 ? p->x - margin : p->x + margin;
     auto proven = [&](const HalfEdge *he) {
+        ++treeSkipWork;
         return dir == 1 ? breakpointBelow(he->bisector, he->side, cut, p->y)
                         : breakpointAbove(he->bisector, he->side, cut, p->y);
     };
