@@ -52,30 +52,30 @@ struct HalfEdge {
 // search may pass all of it (beach_tree.cpp). "Band" half-edges are those
 // whose right-of answer is proven outside a band around their breakpoint;
 // the others may be passed only where their answer follows from the sign
-// of p.x - u.x alone.
+// of p.x - u.x alone (or is "not right of" always, rule_answers.h). Every
+// field is a highest value (lowest ones are kept negated, which is exact),
+// so that merging two is one max per field; over no half-edge a field is
+// -infinity, which no site's finite coordinate reaches.
 struct SkipSummary {
-    double minArcLeft;   // smallest proven-order height of the arcs left of each
-    double maxFresh;     // band half-edges: highest freshBelow
+    double negMinArcLeft;  // smallest proven-order height of the arcs left of each
+    double maxFresh;       // band half-edges: highest freshBelow
     double maxErrorStatic;
     double maxErrorSlope;
-    double minUx, maxUx, minUy, maxUy;  // band half-edges' upper sites
-    double maxUxSignLeft;   // other left half-edges' upper-site x
-    double minUxSignRight;  // other right half-edges' upper-site x
-    bool anySignLeft;
-    bool anySignRight;
-    int64_t count;  // half-edges in the subtree
+    double negMinUx, maxUx, negMinUy, maxUy;  // band half-edges' upper sites
+    double maxUxSignLeft;       // other left half-edges' upper-site x
+    double negMinUxSignRight;   // other right half-edges' upper-site x
 };
 
-// A half-edge's node in the skip tree: a treap in line order.
+// A half-edge's node in the skip tree: a treap in line order. own is the
+// summary of the half-edge alone. The size is kept apart from the summary:
+// it changes on every level above a change, where the summary mostly stops
+// changing a few levels up.
 struct SkipNode {
     HalfEdge *parent;
     HalfEdge *child[2];
     uint64_t priority;
-    bool band;
-    bool neverRight;  // its answer is "not right of" for every search (rule_answers.h)
-    double ux, uy;
-    double freshBelow, errorStatic, errorSlope;
-    double arcLeft;  // proven-order height of the arc left of it
+    int64_t size;  // half-edges in the subtree
+    SkipSummary own;
     SkipSummary sum;
 };
 

@@ -69,15 +69,19 @@ constexpr int32_t SKIP_GAP = 8;
 // The tree is built when the searches of a window of TREE_WINDOW walk more
 // than BUILD_WALK steps each on average (and, since the tree was last
 // kept, more than BUILD_STEPS per half-edge of the line, what a build
-// costs, doubled for every time it was let go), and kept
-// while it passes more than KEEP_SKIPPED half-edges per search and
-// CHANGE_UPKEEP per change of the line: below that its upkeep (a path of
-// summaries per change) costs more than the walks it saves.
+// costs, doubled for every time it was let go), and kept while it passes
+// more than KEEP_SKIPPED half-edges per search, CHANGE_UPKEEP per change of
+// the line, and one per node its skips read or breakpoint they prove:
+// below that its upkeep (the summaries up from each change, as far as they
+// change) and its skips' own work cost more than the walks it saves. All
+// in literal steps of a walk. The skips' work is counted, not priced per
+// skip, because it ranges from a few nodes (long runs passed whole) to a
+// descent that passes nothing (runs cut short by unproven arcs).
 constexpr int64_t TREE_WINDOW = 256;
 constexpr int64_t BUILD_WALK = 2048;
 constexpr int64_t BUILD_STEPS = 64;
 constexpr int64_t KEEP_SKIPPED = 1024;
-constexpr int64_t CHANGE_UPKEEP = 256;
+constexpr int64_t CHANGE_UPKEEP = 16;
 }  // namespace
 
 bool BeachLine::beachInit(RunMemory &runMemory, const BeachSetup &setup) {
@@ -97,7 +101,7 @@ bool BeachLine::beachInit(RunMemory &runMemory, const BeachSetup &setup) {
     memory->poolInit(skipPool, sizeof(SkipNode));
     treeActive = false;
     treeRoot = nullptr;
-    windowSearches = windowSteps = walkedSinceTree = treeSkipped = treeChanges = 0;
+    windowSearches = windowSteps = walkedSinceTree = treeSkipped = treeChanges = treeSkipWork = 0;
     treeFailures = 0;
     beachHeight = 0;
     // Bounds are proven for finite sites only; others keep the plain walk.
@@ -262,7 +266,7 @@ void BeachLine::treeKeepOrLetGo(int32_t steps, double height) {
     if (!treeActive) walkedSinceTree += steps;
     if (++windowSearches == TREE_WINDOW) {
         if (treeActive &&
-            treeSkipped < KEEP_SKIPPED * TREE_WINDOW + CHANGE_UPKEEP * treeChanges) {
+            treeSkipped < KEEP_SKIPPED * TREE_WINDOW + CHANGE_UPKEEP * treeChanges + treeSkipWork) {
             treeRelease();
             walkedSinceTree = 0;
             if (treeFailures < 20) ++treeFailures;
@@ -274,6 +278,7 @@ void BeachLine::treeKeepOrLetGo(int32_t steps, double height) {
         windowSteps = 0;
         treeSkipped = 0;
         treeChanges = 0;
+        treeSkipWork = 0;
     }
 }
 

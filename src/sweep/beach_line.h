@@ -73,6 +73,12 @@ public:
     void rememberInSlot(int32_t b, HalfEdge *he) { beachHash[b] = HashSlot{he, he->stamp}; }
     void copySlot(int32_t from, int32_t to) { beachHash[to] = beachHash[from]; }
     HalfEdge *beachHashGet(int32_t b);
+    // The skip tree's invariants, for tests: its in-order walk is the line,
+    // priorities are heap-ordered, links agree, and every summary and size
+    // is what its own values and children give. Null when they hold (or no
+    // tree is kept), else what broke.
+    const char *treeFault() const;
+    bool treeKept() const { return treeActive; }
 
 private:
     void treeBuild(double height);
@@ -82,7 +88,7 @@ private:
     void treeDetach(HalfEdge *he);
     void treeSetArc(HalfEdge *a, HalfEdge *b);
     void treeRefresh(HalfEdge *he);
-    void treeRefreshUp(HalfEdge *a, HalfEdge *b);
+    void treeRefreshUp(HalfEdge *a, HalfEdge *b, int sizeChange);
     void treeRotateUp(HalfEdge *he);
     bool treeNodeInit(HalfEdge *he);
     HalfEdge *treeSkip(HalfEdge *from, const Site *p, int dir);
@@ -120,6 +126,7 @@ private:
     int32_t treeFailures = 0;
     int64_t treeSkipped = 0;
     int64_t treeChanges = 0;
+    int64_t treeSkipWork = 0;  // nodes read and breakpoints proven by skips
 };
 
 }  // namespace vor

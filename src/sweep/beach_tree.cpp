@@ -2,15 +2,18 @@
 // to right; the sentinels stay outside) whose subtrees summarise what a
 // search needs to pass them without evaluating the right-of test.
 //
-// Each node keeps, for its half-edge, the proven-order heights of its two
-// arcs (breakpoint_bounds.h: below that height the half-edge's breakpoint is
-// proven left of its right neighbour's), and either its band bounds (the
-// near-horizontal kind) or just its side and upper-site x (the others, with
-// x taken as +infinity for a right half-edge that never answers "right of",
-// rule_answers.h). A node changes only when the half-edge is made, removed,
-// or an arc next to it is remade, so every summary is a static key
-// refreshed up the path.
+// Each node keeps the summary of its half-edge alone: the proven-order
+// height of the arc left of it (breakpoint_bounds.h: below that height the
+// left neighbour's breakpoint is proven left of this one's), and either its
+// band bounds (the near-horizontal kind) or just its side and upper-site x
+// (the others, with x taken as beyond every site's for a right half-edge
+// that never answers "right of", rule_answers.h). A node changes only when
+// the half-edge is made, removed, or
+// the arc left of it is remade, so every summary is a static key refreshed
+// up the path, as far as it changes.
+#include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "breakpoint_bounds.h"
@@ -34,55 +37,32 @@ uint64_t mix(uint64_t z) {
 }
 
 SkipSummary emptySummary() {
-    return SkipSummary{INF, -INF, 0, 0, INF, -INF, INF, -INF, -INF, INF, false, false, 0};
+    return SkipSummary{-INF, -INF, 0, 0, -INF, -INF, -INF, -INF, -INF, -INF};
 }
 
-SkipSummary ownSummary(const SkipNode &n, int8_t side) {
-    SkipSummary s = emptySummary();
-    s.minArcLeft = n.arcLeft;
-    s.count = 1;
-    if (n.band) {
-        s.maxFresh = n.freshBelow;
-        s.maxErrorStatic = n.errorStatic;
-        s.maxErrorSlope = n.errorSlope;
-        s.minUx = s.maxUx = n.ux;
-        s.minUy = s.maxUy = n.uy;
-    } else if (side == SIDE_LEFT) {
-        s.anySignLeft = true;
-        s.maxUxSignLeft = n.ux;
-    } else {
-        // "Not right of" at every p.x: as if u.x were beyond them all.
-        s.anySignRight = true;
-        s.minUxSignRight = n.neverRight ? INF : n.ux;
-    }
-    return s;
-}
+// One select per field (a max instruction, no branch): a merge runs on
+// every level of every refresh, and its comparisons are as good as random.
+double higher(double a, double b) { return a > b ? a : b; }
 
 void merge(SkipSummary &into, const SkipSummary &s) {
-    if (s.minArcLeft < into.minArcLeft) into.minArcLeft = s.minArcLeft;
-    if (s.maxFresh > into.maxFresh) into.maxFresh = s.maxFresh;
-    if (s.maxErrorStatic > into.maxErrorStatic) into.maxErrorStatic = s.maxErrorStatic;
-    if (s.maxErrorSlope > into.maxErrorSlope) into.maxErrorSlope = s.maxErrorSlope;
-    if (s.minUx < into.minUx) into.minUx = s.minUx;
-    if (s.maxUx > into.maxUx) into.maxUx = s.maxUx;
-    if (s.minUy < into.minUy) into.minUy = s.minUy;
-    if (s.maxUy > into.maxUy) into.maxUy = s.maxUy;
-    if (s.anySignLeft && (!into.anySignLeft || s.maxUxSignLeft > into.maxUxSignLeft))
-        into.maxUxSignLeft = s.maxUxSignLeft;
-    if (s.anySignRight && (!into.anySignRight || s.minUxSignRight < into.minUxSignRight))
-        into.minUxSignRight = s.minUxSignRight;
-    into.count += s.count;
-    into.anySignLeft = into.anySignLeft || s.anySignLeft;
-    into.anySignRight = into.anySignRight || s.anySignRight;
+    into.negMinArcLeft = higher(s.negMinArcLeft, into.negMinArcLeft);
+    into.maxFresh = higher(s.maxFresh, into.maxFresh);
+    into.maxErrorStatic = higher(s.maxErrorStatic, into.maxErrorStatic);
+    into.maxErrorSlope = higher(s.maxErrorSlope, into.maxErrorSlope);
+    into.negMinUx = higher(s.negMinUx, into.negMinUx);
+    into.maxUx = higher(s.maxUx, into.maxUx);
+    into.negMinUy = higher(s.negMinUy, into.negMinUy);
+    into.maxUy = higher(s.maxUy, into.maxUy);
+    into.maxUxSignLeft = higher(s.maxUxSignLeft, into.maxUxSignLeft);
+    into.negMinUxSignRight = higher(s.negMinUxSignRight, into.negMinUxSignRight);
 }
 
 bool sameSummary(const SkipSummary &a, const SkipSummary &b) {
-    return a.minArcLeft == b.minArcLeft && a.maxFresh == b.maxFresh &&
+    return a.negMinArcLeft == b.negMinArcLeft && a.maxFresh == b.maxFresh &&
            a.maxErrorStatic == b.maxErrorStatic && a.maxErrorSlope == b.maxErrorSlope &&
-           a.minUx == b.minUx && a.maxUx == b.maxUx && a.minUy == b.minUy && a.maxUy == b.maxUy &&
-           a.maxUxSignLeft == b.maxUxSignLeft && a.minUxSignRight == b.minUxSignRight &&
-           a.anySignLeft == b.anySignLeft && a.anySignRight == b.anySignRight &&
-           a.count == b.count;
+           a.negMinUx == b.negMinUx && a.maxUx == b.maxUx && a.negMinUy == b.negMinUy &&
+           a.maxUy == b.maxUy && a.maxUxSignLeft == b.maxUxSignLeft &&
+           a.negMinUxSignRight == b.negMinUxSignRight;
 }
 
 bool hasBand(const SkipSummary &s) { return s.maxFresh != -INF; }
@@ -98,19 +78,40 @@ bool hasBand(const SkipSummary &s) { return s.maxFresh != -INF; }
 // that its breakpoints are in line order (one arc more than needed: the
 // one beyond the run's far end moving left, the one before its first
 // half-edge moving right). Both conditions only tighten as the run grows,
-// so a subtree passes whole exactly when its pieces pass one by one.
+// so a subtree passes whole exactly when its pieces pass one by one. Sites
+// are finite here, so an extreme over no half-edge (an infinity) passes,
+// and one over any half-edge is that half-edge's.
 bool passable(const SkipSummary &run, const SkipSummary &s, const Site *p, int dir) {
     if (s.maxFresh > p->y) return false;
-    if ((hasBand(run) || hasBand(s)) && !(run.minArcLeft > p->y && s.minArcLeft > p->y))
+    if ((hasBand(run) || hasBand(s)) &&
+        !(-run.negMinArcLeft > p->y && -s.negMinArcLeft > p->y))
         return false;
-    if (dir == 1) return !s.anySignRight && !(s.anySignLeft && s.maxUxSignLeft >= p->x);
-    return !s.anySignLeft && !(s.anySignRight && s.minUxSignRight < p->x);
+    if (dir == 1) return s.negMinUxSignRight == -INF && !(s.maxUxSignLeft >= p->x);
+    return s.maxUxSignLeft == -INF && !(-s.negMinUxSignRight < p->x);
 }
 
 struct Piece {
     HalfEdge *he;
     bool wholeSubtree;
 };
+
+// Checks the subtree at t, children first; counts its nodes into seen.
+const char *subtreeFault(const HalfEdge *t, int64_t &seen) {
+    SkipSummary sum = t->skip->own;
+    int64_t size = 1;
+    for (const HalfEdge *c : t->skip->child) {
+        if (c == nullptr) continue;
+        if (c->skip->parent != t) return "a child's parent link";
+        if (c->skip->priority > t->skip->priority) return "priority order";
+        if (const char *fault = subtreeFault(c, seen)) return fault;
+        merge(sum, c->skip->sum);
+        size += c->skip->size;
+    }
+    ++seen;
+    if (std::memcmp(&sum, &t->skip->sum, sizeof sum) != 0) return "a stale summary";
+    if (size != t->skip->size) return "a stale size";
+    return nullptr;
+}
 
 }  // namespace
 
@@ -120,60 +121,106 @@ bool BeachLine::treeNodeInit(HalfEdge *he) {
     n->parent = nullptr;
     n->child[0] = n->child[1] = nullptr;
     n->priority = mix(he->stamp);
+    n->size = 1;
+    // The arc's height comes with treeSetArc; until then, never passed.
+    SkipSummary &own = n->own;
+    own = emptySummary();
+    own.negMinArcLeft = INF;
     const Site *u = he->bisector->region[1];
-    n->ux = u->x;
-    n->uy = u->y;
     const RightOfBounds b = rightOfBounds(he->bisector);
-    n->band = b.valid;
-    n->neverRight = neverRightOf(he->bisector, he->side);
-    n->freshBelow = b.freshBelow;
-    n->errorStatic = b.errorStatic;
-    n->errorSlope = b.errorSlope;
-    n->arcLeft = -INF;
-    n->sum = ownSummary(*n, he->side);
+    if (b.valid) {
+        own.maxFresh = b.freshBelow;
+        own.maxErrorStatic = b.errorStatic;
+        own.maxErrorSlope = b.errorSlope;
+        own.negMinUx = -double(u->x);
+        own.maxUx = u->x;
+        own.negMinUy = -double(u->y);
+        own.maxUy = u->y;
+    } else if (he->side == SIDE_LEFT) {
+        own.maxUxSignLeft = u->x;
+    } else {
+        // "Not right of" at every p.x: as if u.x were beyond every float
+        // (and still a right half-edge, which a search moving right stops at).
+        own.negMinUxSignRight =
+            neverRightOf(he->bisector, he->side) ? -DBL_MAX : -double(u->x);
+    }
+    n->sum = own;
     he->skip = n;
     return true;
 }
 
 void BeachLine::treeRefresh(HalfEdge *he) {
     SkipNode &n = *he->skip;
-    n.sum = ownSummary(n, he->side);
+    n.sum = n.own;
+    n.size = 1;
     for (HalfEdge *c : n.child)
-        if (c != nullptr) merge(n.sum, c->skip->sum);
+        if (c != nullptr) {
+            merge(n.sum, c->skip->sum);
+            n.size += c->skip->size;
+        }
+}
+
+const char *BeachLine::treeFault() const {
+    if (!treeActive) return nullptr;
+    if (treeRoot != nullptr && treeRoot->skip->parent != nullptr) return "the root's parent link";
+    // In line order: each half-edge's successor in the treap is its right
+    // neighbour.
+    for (HalfEdge *he = leftEnd->right; he != rightEnd; he = he->right) {
+        if (he->skip == nullptr) return "a half-edge outside the tree";
+        const HalfEdge *next = he->skip->child[1];
+        if (next != nullptr) {
+            while (next->skip->child[0] != nullptr) next = next->skip->child[0];
+        } else {
+            const HalfEdge *x = he;
+            next = x->skip->parent;
+            while (next != nullptr && next->skip->child[1] == x) {
+                x = next;
+                next = x->skip->parent;
+            }
+        }
+        if ((next == nullptr ? rightEnd : next) != he->right) return "the line's order";
+    }
+    int64_t seen = 0;
+    if (treeRoot != nullptr)
+        if (const char *fault = subtreeFault(treeRoot, seen)) return fault;
+    return seen == lineLength ? nullptr : "the node count";
 }
 
 // The arc between neighbours a and b gets its proven-order height at the
 // sweep's current height, kept by b; the sentinels' arcs are never passed.
 void BeachLine::treeSetArc(HalfEdge *a, HalfEdge *b) {
     if (b == rightEnd) return;
-    b->skip->arcLeft = a == leftEnd ? -INF
-                                    : orderedUntil(a->bisector, a->side, b->bisector, b->side,
-                                                   beachHeight);
+    b->skip->own.negMinArcLeft =
+        a == leftEnd
+            ? INF
+            : -orderedUntil(a->bisector, a->side, b->bisector, b->side, beachHeight);
 }
 
-// Summaries up from two nodes whose own values or subtrees changed, one an
-// ancestor of the other (neighbours on the line always are). Above both, a
-// summary that comes out unchanged leaves every one above it unchanged.
-void BeachLine::treeRefreshUp(HalfEdge *a, HalfEdge *b) {
+// Summaries up from two neighbours a (left) and b (right) whose own values
+// or subtrees changed, or from a alone (b == a); one of two neighbours is an
+// ancestor of the other. Above both, a summary that comes out unchanged
+// leaves every one above it unchanged, and only the sizes above it still
+// change: by sizeChange, the half-edges that joined (1) or left (-1) the
+// subtrees of a and b.
+void BeachLine::treeRefreshUp(HalfEdge *a, HalfEdge *b, int sizeChange) {
     if (a == rightEnd || a == leftEnd) a = b;
     if (b == rightEnd || b == leftEnd) b = a;
     if (a == rightEnd || a == leftEnd || a == nullptr) return;
-    HalfEdge *lower = a;
-    HalfEdge *upper = b;
-    bool bAbove = false;
-    for (HalfEdge *x = a; x != nullptr; x = x->skip->parent)
-        if (x == b) bAbove = true;
-    if (!bAbove) {
-        lower = b;
-        upper = a;
-    }
+    // a's right neighbour is in a's right subtree when it has one, and an
+    // ancestor of a otherwise.
+    const bool bAbove = a == b || a->skip->child[1] == nullptr;
+    HalfEdge *lower = bAbove ? a : b;
+    HalfEdge *upper = bAbove ? b : a;
     bool passedUpper = false;
-    for (HalfEdge *x = lower; x != nullptr; x = x->skip->parent) {
+    HalfEdge *x = lower;
+    for (; x != nullptr; x = x->skip->parent) {
         const SkipSummary before = x->skip->sum;
         treeRefresh(x);
         if (x == upper) passedUpper = true;
         if (passedUpper && x != upper && sameSummary(before, x->skip->sum)) break;
     }
+    if (x != nullptr)
+        for (x = x->skip->parent; x != nullptr; x = x->skip->parent) x->skip->size += sizeChange;
 }
 
 void BeachLine::treeBuild(double height) {
@@ -259,7 +306,7 @@ void BeachLine::treeAttach(HalfEdge *he) {
     treeSetArc(he, next);
     while (he->skip->parent != nullptr && he->skip->parent->skip->priority < he->skip->priority)
         treeRotateUp(he);
-    treeRefreshUp(he, next);
+    treeRefreshUp(he, next, 1);
 }
 
 // Before he leaves the line: out of the tree, and its neighbours' new arc.
@@ -282,7 +329,7 @@ void BeachLine::treeDetach(HalfEdge *he) {
     // nodes are neighbours once he is gone.
     HalfEdge *rb = he->right;
     treeSetArc(he->left, rb);
-    treeRefreshUp(parent == nullptr ? rb : parent, rb);
+    treeRefreshUp(parent == nullptr ? rb : parent, rb, -1);
 }
 
 // The farthest half-edge beyond `from`, in direction dir, up to which every
@@ -307,12 +354,18 @@ HalfEdge *BeachLine::treeSkip(HalfEdge *from, const Site *p, int dir) {
     int count = 0;
     SkipSummary run = emptySummary();
 
+    // The skip's work, for the tree's accounting: every node it reads (a
+    // summary looked at, a step up) and every breakpoint it proves.
+    auto passes = [&](const SkipSummary &s) {
+        ++treeSkipWork;
+        return passable(run, s, p, dir);
+    };
     // Takes whole passable subtrees and single passable nodes in line order
     // until the first half-edge that is not passable.
     auto takeNode = [&](HalfEdge *he) {
         if (count == MAX_PIECES) return false;
-        const SkipSummary own = ownSummary(*he->skip, he->side);
-        if (!passable(run, own, p, dir)) return false;
+        const SkipSummary &own = he->skip->own;
+        if (!passes(own)) return false;
         merge(run, own);
         pieces[count++] = Piece{he, false};
         return true;
@@ -320,13 +373,13 @@ HalfEdge *BeachLine::treeSkip(HalfEdge *from, const Site *p, int dir) {
     auto takeSubtree = [&](HalfEdge *t) {
         while (t != nullptr) {
             if (count == MAX_PIECES) return false;
-            if (passable(run, t->skip->sum, p, dir)) {
+            if (passes(t->skip->sum)) {
                 merge(run, t->skip->sum);
                 pieces[count++] = Piece{t, true};
                 return true;
             }
             HalfEdge *before = t->skip->child[1 - dir];
-            if (before != nullptr && !passable(run, before->skip->sum, p, dir)) {
+            if (before != nullptr && !passes(before->skip->sum)) {
                 t = before;
                 continue;
             }
@@ -348,6 +401,7 @@ HalfEdge *BeachLine::treeSkip(HalfEdge *from, const Site *p, int dir) {
         bool blocked = !takeSubtree(from->skip->child[dir]);
         for (HalfEdge *x = from; !blocked && x->skip->parent != nullptr;) {
             HalfEdge *up = x->skip->parent;
+            ++treeSkipWork;
             if (up->skip->child[1 - dir] == x)
                 blocked = !takeNode(up) || !takeSubtree(up->skip->child[dir]);
             x = up;
@@ -362,24 +416,27 @@ HalfEdge *BeachLine::treeSkip(HalfEdge *from, const Site *p, int dir) {
         return he;
     };
     if (run.maxFresh == -INF) {
-        treeSkipped += run.count;
+        for (int i = 0; i < count; ++i)
+            treeSkipped += pieces[i].wholeSubtree ? pieces[i].he->skip->size : 1;
         return lastOf(pieces[count - 1]);
     }
 
     const double band = rightOfBand(p->x, p->y, run.maxErrorStatic, run.maxErrorSlope,
-                                    run.minUx, run.maxUx, run.minUy, run.maxUy);
+                                    -run.negMinUx, run.maxUx, -run.negMinUy, run.maxUy);
     if (band == INF) return from;
     // The cut, rounded outward so that it stays at least the band from p.x.
     const double margin = band * (1 + 0x1p-50) + 0x1p-50 * std::fabs(double(p->x)) + 1e-300;
     const double cut = dir == 1 ? p->x - margin : p->x + margin;
     auto proven = [&](const HalfEdge *he) {
+        ++treeSkipWork;
         return dir == 1 ? breakpointBelow(he->bisector, he->side, cut, p->y)
                         : breakpointAbove(he->bisector, he->side, cut, p->y);
     };
     // Half-edges of the pieces before piece i, for the tree's accounting.
-    int64_t before = run.count;
+    int64_t before = 0;
+    for (int i = 0; i < count; ++i) before += pieces[i].wholeSubtree ? pieces[i].he->skip->size : 1;
     for (int i = count - 1; i >= 0; --i) {
-        const int64_t size = pieces[i].wholeSubtree ? pieces[i].he->skip->sum.count : 1;
+        const int64_t size = pieces[i].wholeSubtree ? pieces[i].he->skip->size : 1;
         before -= size;
         if (!pieces[i].wholeSubtree) {
             if (proven(pieces[i].he)) {
@@ -392,7 +449,7 @@ HalfEdge *BeachLine::treeSkip(HalfEdge *from, const Site *p, int dir) {
         int64_t passed = 0, passedAtFound = 0;
         for (HalfEdge *t = pieces[i].he; t != nullptr;) {
             const HalfEdge *near = t->skip->child[1 - dir];
-            const int64_t nearCount = near != nullptr ? near->skip->sum.count : 0;
+            const int64_t nearCount = near != nullptr ? near->skip->size : 0;
             if (proven(t)) {
                 found = t;
                 passed += nearCount + 1;

@@ -1,0 +1,81 @@
+// The skip tree's bookkeeping: after every change of the line, the treap
+// holds the line in order, its priorities are heap-ordered, and every
+// summary and size is what a refresh from its children would give. The
+// refresh stops as soon as a summary comes out unchanged, so a level it
+// wrongly leaves stale shows here even where no search would notice.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "diagram_generator.h"
+
+namespace vor {
+namespace {
+
+class BeachTreeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g.memory.setChunkNodes(3);
+        g.memory.poolInit(g.sitePool, sizeof(Site));
+        g.memory.poolInit(g.bisectorPool, sizeof(Bisector));
+        ASSERT_TRUE(line.beachInit(
+            g.memory, BeachSetup{nullptr, 0, 3, 0, 16, &bottom, SkipPolicy::Always}));
+        ASSERT_TRUE(line.treeKept());
+    }
+
+    void expectConsistent() {
+        const char *fault = line.treeFault();
+        ASSERT_EQ(fault, nullptr) << fault;
+    }
+
+    Site bottom{0, 0, 0};
+    DiagramGenerator g;  // bisectors and the run's memory
+    BeachLine &line = g.beach;
+};
+
+// Random site events and removals on a line of unrelated half-edges (both
+// kinds, both sides, upper sites at random), at sweep heights from a small
+// set, so that arcs get proven-order heights of every kind and equal
+// summaries, where the refresh stops, are common.
+TEST_F(BeachTreeTest, SummariesAndSizesHoldAfterEveryChange) {
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<float> coordinate(0, 16);
+        std::vector<Site> sites(64);
+        for (Site &s : sites) s = Site{coordinate(rng), coordinate(rng), 0};
+        const double heights[] = {0, 8, 16, 100};
+        std::vector<HalfEdge *> onLine;
+        for (int step = 0; step < 600; ++step) {
+            line.setHeight(heights[rng() % 4]);
+            const uint32_t what = rng() % 8;
+            if (what < 5 || onLine.size() < 2) {
+                Site *a = &sites[rng() % sites.size()];
+                Site *b = &sites[rng() % sites.size()];
+                if (a->y == b->y) continue;
+                if (a->y > b->y) std::swap(a, b);
+                HalfEdge *he = line.halfEdgeCreate(g.bisectSites(a, b), int8_t(rng() % 2));
+                ASSERT_NE(he, nullptr);
+                HalfEdge *after = onLine.empty() || rng() % 8 == 0
+                                      ? line.leftSentinel()
+                                      : onLine[rng() % onLine.size()];
+                line.beachInsertAfter(after, he);
+                onLine.push_back(he);
+            } else {
+                const size_t k = rng() % onLine.size();
+                line.beachDelete(onLine[k]);
+                onLine.erase(onLine.begin() + long(k));
+            }
+            ASSERT_NO_FATAL_FAILURE(expectConsistent()) << "step " << step;
+        }
+        while (!onLine.empty()) {
+            line.beachDelete(onLine.back());
+            onLine.pop_back();
+            ASSERT_NO_FATAL_FAILURE(expectConsistent());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vor
