@@ -46,9 +46,12 @@
 // a rule answer forgets. Its answers hold for every search whatever the
 // line around them, so passing it lands where the walk would.
 //
-// The tree costs a path of summaries per change of the line, about as much
-// as walking a few hundred half-edges, so it is built only once a window
-// of searches walks long, and let go when it stops passing enough.
+// The tree's upkeep (the summaries up from each change of the line, as far
+// as they change, and the subtree sizes to the root) and its skips'
+// descents cost more than scattered sites walk: kept from the first search,
+// uniform input takes about five times as long. So it is built only once a
+// window of searches walks long, and let go when what it passes no longer
+// pays for its upkeep and its skips' work.
 //
 // A half-edge goes back to its pool as soon as it leaves the line. Hash
 // slots that still name it carry the stamp it had when they were written,
