@@ -152,6 +152,7 @@ public:
     int64_t treeChanges = 0;
     int64_t lineLength = 0;  // half-edges on the line
     bool skipsAllowed = false;
+    float skipYMax = 0;  // the run's highest site: no search is above it
     bool treeActive = false;
     HalfEdge *treeRoot = nullptr;
     NodePool skipPool{};

@@ -50,18 +50,16 @@ struct HalfEdge {
 // What a subtree of the skip tree holds, for deciding in one look whether a
 // search may pass all of it (beach_tree.cpp). "Band" half-edges are those
 // whose right-of answer is proven outside a band around their breakpoint;
-// the others may be passed only where their answer follows from the sign
-// of p.x - u.x alone.
+// the others may be passed only where their answer follows from p.x alone
+// (answer_thresholds.h).
 struct SkipSummary {
     double minArcLeft;   // smallest proven-order height of the arcs left of each
     double maxFresh;     // band half-edges: highest freshBelow
     double maxErrorStatic;
     double maxErrorSlope;
     double minUx, maxUx, minUy, maxUy;  // band half-edges' upper sites
-    double maxUxSignLeft;   // other left half-edges' upper-site x
-    double minUxSignRight;  // other right half-edges' upper-site x
-    bool anySignLeft;
-    bool anySignRight;
+    double maxPassRight;  // other half-edges: highest passRight
+    double minPassLeft;   // other half-edges: lowest passLeft
     int64_t count;  // half-edges in the subtree
 };
 
@@ -73,6 +71,7 @@ struct SkipNode {
     bool band;
     double ux, uy;
     double freshBelow, errorStatic, errorSlope;
+    double passRight, passLeft;  // the half-edge's answer thresholds
     double arcLeft;  // proven-order height of the arc left of it
     SkipSummary sum;
 };

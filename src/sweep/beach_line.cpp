@@ -12,23 +12,28 @@
 // compute is proven; it then continues the walk literally, and stops exactly
 // where the walk would.
 //
-// The proof of a skip (beach_tree.cpp's treeSkip, breakpoint_bounds.cpp):
-// - Sign answers: a left half-edge whose upper site u has u.x < p.x answers
-//   "right of it", a right half-edge with u.x >= p.x "not right of it", by
-//   the test's first comparison, which is exact.
+// The proof of a skip (beach_tree.cpp's treeSkip, breakpoint_bounds.cpp,
+// answer_thresholds.cpp):
+// - Threshold answers: a left half-edge whose upper site u has u.x < p.x
+//   answers "right of it", a right half-edge with u.x >= p.x "not right of
+//   it", by the test's first comparison, which is exact. Half-edges that
+//   the test then answers by their stored line x + b y = c alone get a
+//   second threshold, in the other direction, from c and the run's highest
+//   site. These answers hold wherever the breakpoints are.
 // - Band answers: for a half-edge of the near-horizontal kind (stored a not
 //   1), past a height where its arc is wide enough ("fresh" before it), the
 //   computed answer is the exact side of its exact breakpoint whenever p.x
 //   is farther from it than a band derived, term by term, from the test's
-//   roundings (rightOfBand); every other kind, and every fresh half-edge,
-//   stops a skip.
+//   roundings (rightOfBand); a fresh one stops a skip, and every other kind
+//   is passed by its threshold answers only.
 // - Order: each arc carries a height below which its two breakpoints are
 //   proven in line order (orderedUntil: proven at the height the arc was
 //   made, and the two can only meet at the top of the circle through the
 //   three sites). A run of half-edges whose arcs are all below their
 //   heights has its breakpoints in order, so a proof that one breakpoint
 //   lies beyond p.x by more than the run's band proves it for every band
-//   half-edge before it in the run.
+//   half-edge before it in the run. A run's stretch before its first band
+//   half-edge needs no order: its answers are all threshold answers.
 // Every skip therefore lands on a half-edge the walk would have reached
 // with the same answers on the way, and the search's result, and with it
 // every output bit, is the walk's. Non-finite sites keep the plain walk.
@@ -44,6 +49,7 @@
 #include "numerics.h"
 
 #include <cmath>
+#include <limits>
 
 namespace vor {
 
@@ -77,8 +83,11 @@ bool DiagramGenerator::beachInit() {
     treeRoot = nullptr;
     // Bounds are proven for finite sites only; others keep the plain walk.
     skipsAllowed = true;
-    for (int32_t i = 0; i < siteCount; ++i)
+    skipYMax = -std::numeric_limits<float>::infinity();
+    for (int32_t i = 0; i < siteCount; ++i) {
         if (!std::isfinite(sites[i].x) || !std::isfinite(sites[i].y)) skipsAllowed = false;
+        if (sites[i].y > skipYMax) skipYMax = sites[i].y;
+    }
     leftEnd = halfEdgeCreate(nullptr, SIDE_LEFT);
     if (leftEnd == nullptr) return false;
     rightEnd = halfEdgeCreate(nullptr, SIDE_LEFT);

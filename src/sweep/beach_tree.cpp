@@ -5,12 +5,13 @@
 // Each node keeps, for its half-edge, the proven-order heights of its two
 // arcs (breakpoint_bounds.h: below that height the half-edge's breakpoint is
 // proven left of its right neighbour's), and either its band bounds (the
-// near-horizontal kind) or just its side and upper-site x (the others). A
+// near-horizontal kind) or its answer thresholds (the others). A
 // node changes only when the half-edge is made, removed, or an arc next to
 // it is remade, so every summary is a static key refreshed up the path.
 #include <cmath>
 #include <limits>
 
+#include "answer_thresholds.h"
 #include "breakpoint_bounds.h"
 #include "diagram_generator.h"
 
@@ -31,10 +32,10 @@ uint64_t mix(uint64_t z) {
 }
 
 SkipSummary emptySummary() {
-    return SkipSummary{INF, -INF, 0, 0, INF, -INF, INF, -INF, -INF, INF, false, false, 0};
+    return SkipSummary{INF, -INF, 0, 0, INF, -INF, INF, -INF, -INF, INF, 0};
 }
 
-SkipSummary ownSummary(const SkipNode &n, int8_t side) {
+SkipSummary ownSummary(const SkipNode &n) {
     SkipSummary s = emptySummary();
     s.minArcLeft = n.arcLeft;
     s.count = 1;
@@ -44,12 +45,9 @@ SkipSummary ownSummary(const SkipNode &n, int8_t side) {
         s.maxErrorSlope = n.errorSlope;
         s.minUx = s.maxUx = n.ux;
         s.minUy = s.maxUy = n.uy;
-    } else if (side == SIDE_LEFT) {
-        s.anySignLeft = true;
-        s.maxUxSignLeft = n.ux;
     } else {
-        s.anySignRight = true;
-        s.minUxSignRight = n.ux;
+        s.maxPassRight = n.passRight;
+        s.minPassLeft = n.passLeft;
     }
     return s;
 }
@@ -63,37 +61,32 @@ void merge(SkipSummary &into, const SkipSummary &s) {
     if (s.maxUx > into.maxUx) into.maxUx = s.maxUx;
     if (s.minUy < into.minUy) into.minUy = s.minUy;
     if (s.maxUy > into.maxUy) into.maxUy = s.maxUy;
-    if (s.anySignLeft && (!into.anySignLeft || s.maxUxSignLeft > into.maxUxSignLeft))
-        into.maxUxSignLeft = s.maxUxSignLeft;
-    if (s.anySignRight && (!into.anySignRight || s.minUxSignRight < into.minUxSignRight))
-        into.minUxSignRight = s.minUxSignRight;
+    if (s.maxPassRight > into.maxPassRight) into.maxPassRight = s.maxPassRight;
+    if (s.minPassLeft < into.minPassLeft) into.minPassLeft = s.minPassLeft;
     into.count += s.count;
-    into.anySignLeft = into.anySignLeft || s.anySignLeft;
-    into.anySignRight = into.anySignRight || s.anySignRight;
 }
 
 bool sameSummary(const SkipSummary &a, const SkipSummary &b) {
     return a.minArcLeft == b.minArcLeft && a.maxFresh == b.maxFresh &&
            a.maxErrorStatic == b.maxErrorStatic && a.maxErrorSlope == b.maxErrorSlope &&
            a.minUx == b.minUx && a.maxUx == b.maxUx && a.minUy == b.minUy && a.maxUy == b.maxUy &&
-           a.maxUxSignLeft == b.maxUxSignLeft && a.minUxSignRight == b.minUxSignRight &&
-           a.anySignLeft == b.anySignLeft && a.anySignRight == b.anySignRight &&
+           a.maxPassRight == b.maxPassRight && a.minPassLeft == b.minPassLeft &&
            a.count == b.count;
 }
 
 // Whether a search for p moving in direction dir (1: right, 0: left) may
 // pass every half-edge summarised in s. Moving right it needs each one's
-// answer "right of it": band half-edges past their fresh height, other
-// half-edges only left ones with u.x < p.x. Moving left, the mirror:
-// answers "not right", other half-edges only right ones with u.x >= p.x.
-// Either way the arc left of each is in proven order, so the breakpoints
-// passed are in line order (one arc more than needed: the one beyond the
-// run's far end moving left, the one before its first half-edge moving
-// right).
-bool passable(const SkipSummary &s, const Site *p, int dir) {
-    if (s.maxFresh > p->y || !(s.minArcLeft > p->y)) return false;
-    if (dir == 1) return !s.anySignRight && !(s.anySignLeft && s.maxUxSignLeft >= p->x);
-    return !s.anySignLeft && !(s.anySignRight && s.minUxSignRight < p->x);
+// answer "right of it": band half-edges past their fresh height, the others
+// with p.x above their passRight. Moving left, the mirror: answers "not
+// right", the others with p.x at or below their passLeft. Where ordered is
+// asked for, the arc left of each is in proven order too, so the
+// breakpoints passed are in line order (one arc more than needed: the one
+// beyond the run's far end moving left, the one before its first half-edge
+// moving right). Band half-edges always need it.
+bool passable(const SkipSummary &s, const Site *p, int dir, bool ordered) {
+    const bool answered = dir == 1 ? double(p->x) > s.maxPassRight : double(p->x) <= s.minPassLeft;
+    if (!answered || s.maxFresh > p->y) return false;
+    return (!ordered && s.maxFresh == -INF) || s.minArcLeft > p->y;
 }
 
 struct Piece {
@@ -117,15 +110,18 @@ bool DiagramGenerator::treeNodeInit(HalfEdge *he) {
     n->freshBelow = b.freshBelow;
     n->errorStatic = b.errorStatic;
     n->errorSlope = b.errorSlope;
+    const AnswerThresholds t = answerThresholds(he->bisector, he->side, skipYMax);
+    n->passRight = t.passRight;
+    n->passLeft = t.passLeft;
     n->arcLeft = -INF;
-    n->sum = ownSummary(*n, he->side);
+    n->sum = ownSummary(*n);
     he->skip = n;
     return true;
 }
 
 void DiagramGenerator::treeRefresh(HalfEdge *he) {
     SkipNode &n = *he->skip;
-    n.sum = ownSummary(n, he->side);
+    n.sum = ownSummary(n);
     for (HalfEdge *c : n.child)
         if (c != nullptr) merge(n.sum, c->skip->sum);
 }
@@ -278,17 +274,22 @@ void DiagramGenerator::treeDetach(HalfEdge *he) {
 // "right of" moving right (dir 1), "not right of" moving left (dir 0).
 // Returns `from` where nothing is proven.
 //
-// The proof. The passable run beyond `from` (first pass) has its breakpoints
-// in order at p.y: each arc in it is below its proven-order height. Other
-// half-edges in it answer by the sign of p.x - u.x, which the test reads
-// exactly. Band half-edges answer the exact side of their breakpoint when
-// p.x is farther from it than the run's band (rightOfBand bounds them all
-// from the run's extremes). The second pass finds a half-edge j of the run
+// The proof. Half-edges of the passable run beyond `from` (first pass) other
+// than band ones answer as their thresholds say (answer_thresholds.h: p.x
+// against values fixed when the half-edge was made, for any p.y up to the
+// run's highest site). Band half-edges answer the exact side of their
+// breakpoint when p.x is farther from it than the run's band (rightOfBand
+// bounds them all from the run's extremes); from the first band half-edge
+// on, the run has its breakpoints in order at p.y: each arc there is below
+// its proven-order height. The second pass finds a half-edge j of the run
 // whose exact breakpoint is proven beyond p.x by more than the band; the
-// breakpoints before j lie no farther than j's, so each of those computes
-// the same answer as the walk would, and so does j. A run without band
-// half-edges is passed whole: its answers need no breakpoint.
+// band breakpoints before j lie no farther than j's (they are all in the
+// ordered part, or j is before the first band half-edge and there are
+// none), so each of those computes the same answer as the walk would, and
+// so does j. A run without band half-edges is passed whole: its answers
+// need no breakpoint, and so no order either.
 HalfEdge *DiagramGenerator::treeSkip(HalfEdge *from, const Site *p, int dir) {
+    if (!(p->y <= skipYMax)) return from;
     Piece pieces[MAX_PIECES];
     int count = 0;
     SkipSummary run = emptySummary();
@@ -297,8 +298,8 @@ HalfEdge *DiagramGenerator::treeSkip(HalfEdge *from, const Site *p, int dir) {
     // until the first half-edge that is not passable.
     auto takeNode = [&](HalfEdge *he) {
         if (count == MAX_PIECES) return false;
-        const SkipSummary own = ownSummary(*he->skip, he->side);
-        if (!passable(own, p, dir)) return false;
+        const SkipSummary own = ownSummary(*he->skip);
+        if (!passable(own, p, dir, run.maxFresh != -INF)) return false;
         merge(run, own);
         pieces[count++] = Piece{he, false};
         return true;
@@ -306,13 +307,13 @@ HalfEdge *DiagramGenerator::treeSkip(HalfEdge *from, const Site *p, int dir) {
     auto takeSubtree = [&](HalfEdge *t) {
         while (t != nullptr) {
             if (count == MAX_PIECES) return false;
-            if (passable(t->skip->sum, p, dir)) {
+            if (passable(t->skip->sum, p, dir, run.maxFresh != -INF)) {
                 merge(run, t->skip->sum);
                 pieces[count++] = Piece{t, true};
                 return true;
             }
             HalfEdge *before = t->skip->child[1 - dir];
-            if (before != nullptr && !passable(before->skip->sum, p, dir)) {
+            if (before != nullptr && !passable(before->skip->sum, p, dir, run.maxFresh != -INF)) {
                 t = before;
                 continue;
             }
