@@ -1,8 +1,8 @@
 // The answer thresholds against the right-of test itself: whatever p.x a
-// threshold claims, for any p.y up to the run's highest site, the test must
-// give that answer. Seeded pairs of sites of the shapes where the stored
-// line overflows, crowds or loses accuracy; p.x right at each threshold,
-// at the upper site, and near both.
+// threshold claims, for any p.y from the upper site's to the run's highest,
+// the test must give that answer. Seeded pairs of sites of the shapes where
+// the stored line overflows, crowds or loses accuracy; p.x right at each
+// threshold, at the upper site, and near both.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -101,19 +101,26 @@ void makePair(Rng &rng, int shape, vor::Site &l, vor::Site &u) {
     if (l.y > u.y) std::swap(l, u);
 }
 
-// A float at or next to x: the nearest ones on both sides and a few ulps out.
-float around(Rng &rng, double x) {
-    if (!std::isfinite(x) || std::fabs(x) > 3.4e38) return float(x > 0 ? 3.4e38 : -3.4e38);
-    return rng.near(float(x), 2);
+// A float at or next to x (the nearest ones on both sides and a few ulps
+// out), kept within the run's extent.
+float around(Rng &rng, double x, float absMax) {
+    if (!(std::fabs(x) < absMax)) return x > 0 ? absMax : -absMax;
+    const float f = rng.near(float(x), 2);
+    return std::fabs(f) <= absMax ? f : float(x);
+}
+
+float largestCoordinate(const vor::Site &l, const vor::Site &u) {
+    return std::fmax(std::fmax(std::fabs(l.x), std::fabs(l.y)), std::fmax(std::fabs(u.x), std::fabs(u.y)));
 }
 
 TEST(AnswerThresholds, ClaimedAnswersAreTheTestsAnswers) {
     vor::DiagramGenerator g;
     g.sqrtSiteCount = 64;
     g.poolInit(g.bisectorPool, sizeof(vor::Bisector));
-    // Claims checked per shape: all, and those of the stored line's
-    // threshold beyond the upper site's, which the sign alone does not give.
-    int64_t claims[SHAPES] = {}, lineClaims[SHAPES] = {}, infiniteC[SHAPES] = {};
+    // Claims checked per shape: all, those beyond the upper site's threshold,
+    // which the sign alone does not give, and of these the quadratic's.
+    int64_t claims[SHAPES] = {}, beyondSign[SHAPES] = {}, quadratic[SHAPES] = {};
+    int64_t infiniteC[SHAPES] = {};
     for (int shape = 0; shape < SHAPES; ++shape) {
         const uint64_t seed = 70 + uint64_t(shape);
         Rng rng{seed};
@@ -127,15 +134,19 @@ TEST(AnswerThresholds, ClaimedAnswersAreTheTestsAnswers) {
             const float yMax = extra == 0   ? u.y
                                : extra == 1 ? std::nextafter(u.y, INFINITY)
                                             : float(u.y + rng.unit() * 1000);
+            // The run's extent: just these sites, or any up to 2^126.
+            const float own = std::fmax(largestCoordinate(l, u), std::fabs(yMax));
+            const float absMax = rng.next() % 2 ? own : std::fmax(own, 0x1p126f);
             for (int8_t side : {vor::SIDE_LEFT, vor::SIDE_RIGHT}) {
-                const vor::AnswerThresholds t = vor::answerThresholds(e, side, yMax);
-                if (!std::isfinite(e->c)) {
-                    // Where the line cannot decide, nothing beyond the sign.
-                    const bool decides = e->a == 1.0f && (side == vor::SIDE_LEFT
-                                                              ? e->c > 0 && e->b >= 0
-                                                              : e->c < 0 && e->b < 0);
+                const vor::AnswerThresholds t = vor::answerThresholds(e, side, {yMax, absMax});
+                const bool lineSide = side == vor::SIDE_LEFT ? e->b >= 0 : e->b < 0;
+                if (!std::isfinite(e->c) && (lineSide || e->a != 1.0f)) {
+                    // An infinite line decides for every p on one side or
+                    // for none: the upper site's threshold or nothing.
+                    const bool decides = e->a == 1.0f && (side == vor::SIDE_LEFT ? e->c > 0 : e->c < 0);
                     const double beyond = side == vor::SIDE_LEFT ? t.passLeft : t.passRight;
-                    EXPECT_EQ(beyond, decides ? double(u.x) : side == vor::SIDE_LEFT ? -INFINITY : INFINITY)
+                    const double none = side == vor::SIDE_LEFT ? -INFINITY : INFINITY;
+                    EXPECT_EQ(beyond, decides ? double(u.x) : none)
                         << "seed " << seed << " round " << round << " side " << int(side);
                     ++infiniteC[shape];
                 }
@@ -144,20 +155,22 @@ TEST(AnswerThresholds, ClaimedAnswersAreTheTestsAnswers) {
                                       : probe < 6 ? t.passRight
                                                   : double(u.x) + (rng.unit() - 0.5) * 4 *
                                                                       std::fabs(double(u.x) - l.x);
-                    const float px = around(rng, at);
+                    const float px = around(rng, at, absMax);
                     const int height = int(rng.next() % 4);
                     const float py = height == 0   ? yMax
-                                     : height == 1 ? std::nextafter(yMax, -INFINITY)
-                                     : height == 2 ? float(u.y + rng.unit() * (double(yMax) - u.y))
-                                                   : float(double(yMax) - rng.unit() * 2000);
+                                     : height == 1 ? std::fmax(u.y, std::nextafter(yMax, -INFINITY))
+                                     : height == 2 ? u.y
+                                                   : float(u.y + rng.unit() * (double(yMax) - u.y));
                     const vor::Site p{px, py, 0};
                     const bool right = double(px) > t.passRight;
                     const bool notRight = double(px) <= t.passLeft;
                     ASSERT_FALSE(right && notRight);
                     if (!right && !notRight) continue;
                     ++claims[shape];
-                    const bool beyondSign = side == vor::SIDE_LEFT ? notRight : right;
-                    if (beyondSign) ++lineClaims[shape];
+                    if (side == vor::SIDE_LEFT ? notRight : right) {
+                        ++beyondSign[shape];
+                        if (side == vor::SIDE_LEFT ? e->b < 0 : e->b > 0) ++quadratic[shape];
+                    }
                     vor::HalfEdge he{};
                     he.bisector = e;
                     he.side = side;
@@ -171,11 +184,12 @@ TEST(AnswerThresholds, ClaimedAnswersAreTheTestsAnswers) {
             g.poolGive(e, g.bisectorPool);
         }
     }
-    // Every shape gets claims of both kinds to check, and the overflowing
+    // Every shape gets claims of each kind to check, and the overflowing
     // pairs their infinite lines.
     for (int shape = 0; shape < SHAPES; ++shape) {
         EXPECT_GT(claims[shape], 10000) << shapeName(shape);
-        EXPECT_GT(lineClaims[shape], 1000) << shapeName(shape);
+        EXPECT_GT(beyondSign[shape] - quadratic[shape], 1000) << shapeName(shape);
+        EXPECT_GT(quadratic[shape], 1000) << shapeName(shape);
     }
     EXPECT_GT(infiniteC[OVERFLOWING], 1000);
 }

@@ -152,7 +152,8 @@ public:
     int64_t treeChanges = 0;
     int64_t lineLength = 0;  // half-edges on the line
     bool skipsAllowed = false;
-    float skipYMax = 0;  // the run's highest site: no search is above it
+    float skipYMax = 0;    // the run's highest site: no search is above it
+    float skipAbsMax = 0;  // the run's largest |x| or |y|
     bool treeActive = false;
     HalfEdge *treeRoot = nullptr;
     NodePool skipPool{};

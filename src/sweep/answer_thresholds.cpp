@@ -29,9 +29,30 @@
 // gives in both directions, which is what bisectors of sites beyond about
 // 1e19 apart, whose c overflows, come to.
 //
-// The other half-edges of that kind reach the line only with the sign step
-// already deciding, or not at all, and the other kind's test reads p.y
-// through a square; they keep their sign thresholds.
+// Quadratic: the other half-edges of that kind, a left one with b < 0 and a
+// right one with b > 0, past the sign step, go to the comparison qx b <= qy
+// (qx = p.x - u.x, qy = p.y - u.y, both rounded to float) and, where it
+// fails, to the quadratic A~ > B~, A = w qy (2 qx / w + 1 + b^2) and
+// B = b (qx^2 - qy^2), w = u.x - l.x rounded to float; the answer the
+// quadratic gives is the one sought here ("not right of" for the left
+// half-edge, "right of" for the right one) when, before the left one's flip
+// for b < 0, A~ > B~ for the left and A~ <= B~ for the right. In both, w and
+// b have the sign of qx (the slope is dy / dx with dy > 0), qy >= 0 for
+// p.y >= u.y, so r = qx / w >= 0 and A = 2 qx qy + w qy (1 + b^2) is a sum
+// of terms of one sign. Every product of two floats is exact in double, so
+// A~ carries four roundings, all of positive sums and products: |A~| <=
+// |A| (1 + eps)^4, and B~ two: B~ = B (1 + t), |t| <= 2.01 eps. With X =
+// |qx|, where qx^2 > qy^2 both cases hold once
+//   f(X, qy) = |b| (X^2 - qy^2) - k (2 X qy + |w| qy (1 + b^2)) > 0,
+// k = 1 + 8 eps covering the roundings' ratio; and f > 0 also gives |b| X >
+// 2 qy (qy > 0) or X > 0 (qy = 0), so qx b <= qy fails and the test does
+// reach the quadratic. f falls as qy grows and rises with X past its
+// positive root X0(qy) = (k qy + sqrt(k^2 qy^2 + |b| (k |w| qy (1 + b^2) +
+// |b| qy^2))) / |b|. With qy at most (yMax - u.y)(1 + u) and X at least
+// |p.x - u.x| (1 - u), |p.x - u.x| > X0 / (1 - u) at that largest qy is
+// enough, for every p.y from u.y to yMax. b == 0 has no such reach. All
+// of it needs qx and qy finite: coordinates up to 2^126 keep every
+// difference of two of them in float range.
 #include "answer_thresholds.h"
 
 #include <cmath>
@@ -40,16 +61,40 @@
 namespace vor {
 
 namespace {
+
 constexpr double INF = std::numeric_limits<double>::infinity();
+constexpr double EPS = 1.0 / 9007199254740992.0;  // 2^-53, double rounding
+constexpr double U = 1.0 / 16777216.0;            // 2^-24, float rounding
+
+// The distance from u.x beyond which the quadratic decides as above, for
+// every p.y from u.y to yMax; +infinity where not finite. Each operation
+// below rounds a sum or product of positive values, so the 1 + 64 eps at
+// the end covers the evaluation of X0 itself.
+double quadraticReach(const Bisector *e, SiteExtent sites) {
+    const Site *l = e->region[0];
+    const Site *u = e->region[1];
+    const double ab = std::fabs(double(e->b));
+    const float w = u->x - l->x;  // as the right-of test rounds it
+    const double aw = std::fabs(double(w));
+    if (!(ab > 0) || !(aw > 0) || !(sites.absMax <= 0x1p126f) || !(sites.yMax >= u->y)) return INF;
+    const double qy = (double(sites.yMax) - u->y) * (1 + U) * (1 + 4 * EPS);
+    const double k = 1 + 8 * EPS;
+    const double x0 =
+        (k * qy + std::sqrt(k * k * qy * qy + ab * (k * aw * qy * (1 + ab * ab) + ab * qy * qy))) / ab;
+    const double reach = x0 / (1 - U) * (1 + 64 * EPS) + 1e-300;
+    return std::isfinite(reach) ? reach : INF;
 }
 
-AnswerThresholds answerThresholds(const Bisector *e, int8_t side, float yMax) {
+}  // namespace
+
+AnswerThresholds answerThresholds(const Bisector *e, int8_t side, SiteExtent sites) {
     const double ux = e->region[1]->x;
     if (std::isnan(ux)) return AnswerThresholds{INF, -INF};
     AnswerThresholds t = side == SIDE_LEFT ? AnswerThresholds{ux, -INF}
                                            : AnswerThresholds{INF, ux};
-    if (!(e->a == 1.0f) || std::isnan(e->b) || std::isnan(e->c) || !std::isfinite(yMax)) return t;
-    const double lift = double(yMax) * e->b;  // exact: a product of two floats
+    if (!(e->a == 1.0f) || std::isnan(e->b) || std::isnan(e->c) || !std::isfinite(sites.yMax))
+        return t;
+    const double lift = double(sites.yMax) * e->b;  // exact: a product of two floats
     if (side == SIDE_LEFT && e->b >= 0) {
         const double k = e->c == INF ? INF : std::nextafter(double(e->c) - lift, -INF);
         t.passLeft = std::fmin(ux, k);
@@ -57,6 +102,14 @@ AnswerThresholds answerThresholds(const Bisector *e, int8_t side, float yMax) {
         double k = -INF;
         if (e->c != -INF) k = std::nextafter(std::nextafter(double(e->c), INF) - lift, INF);
         t.passRight = std::fmax(ux, k);
+    } else {
+        // Left with b < 0, right with b > 0: outside the quadratic's reach.
+        const double reach = quadraticReach(e, sites);
+        if (reach == INF) return t;
+        if (side == SIDE_LEFT)
+            t.passLeft = std::nextafter(ux - reach, -INF);
+        else
+            t.passRight = std::nextafter(ux + reach, INF);
     }
     return t;
 }

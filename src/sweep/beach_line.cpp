@@ -16,10 +16,11 @@
 // answer_thresholds.cpp):
 // - Threshold answers: a left half-edge whose upper site u has u.x < p.x
 //   answers "right of it", a right half-edge with u.x >= p.x "not right of
-//   it", by the test's first comparison, which is exact. Half-edges that
-//   the test then answers by their stored line x + b y = c alone get a
-//   second threshold, in the other direction, from c and the run's highest
-//   site. These answers hold wherever the breakpoints are.
+//   it", by the test's first comparison, which is exact. Half-edges of the
+//   near-vertical kind (stored a == 1) get a second threshold, in the other
+//   direction, from their stored line or, where the test goes on to its
+//   quadratic, from how far the quadratic's answer can reach, at the run's
+//   highest site. These answers hold wherever the breakpoints are.
 // - Band answers: for a half-edge of the near-horizontal kind (stored a not
 //   1), past a height where its arc is wide enough ("fresh" before it), the
 //   computed answer is the exact side of its exact breakpoint whenever p.x
@@ -84,9 +85,11 @@ bool DiagramGenerator::beachInit() {
     // Bounds are proven for finite sites only; others keep the plain walk.
     skipsAllowed = true;
     skipYMax = -std::numeric_limits<float>::infinity();
+    skipAbsMax = 0;
     for (int32_t i = 0; i < siteCount; ++i) {
         if (!std::isfinite(sites[i].x) || !std::isfinite(sites[i].y)) skipsAllowed = false;
         if (sites[i].y > skipYMax) skipYMax = sites[i].y;
+        skipAbsMax = std::fmax(skipAbsMax, std::fmax(std::fabs(sites[i].x), std::fabs(sites[i].y)));
     }
     leftEnd = halfEdgeCreate(nullptr, SIDE_LEFT);
     if (leftEnd == nullptr) return false;

@@ -110,7 +110,8 @@ bool DiagramGenerator::treeNodeInit(HalfEdge *he) {
     n->freshBelow = b.freshBelow;
     n->errorStatic = b.errorStatic;
     n->errorSlope = b.errorSlope;
-    const AnswerThresholds t = answerThresholds(he->bisector, he->side, skipYMax);
+    const AnswerThresholds t =
+        answerThresholds(he->bisector, he->side, SiteExtent{skipYMax, skipAbsMax});
     n->passRight = t.passRight;
     n->passLeft = t.passLeft;
     n->arcLeft = -INF;
@@ -276,8 +277,8 @@ void DiagramGenerator::treeDetach(HalfEdge *he) {
 //
 // The proof. Half-edges of the passable run beyond `from` (first pass) other
 // than band ones answer as their thresholds say (answer_thresholds.h: p.x
-// against values fixed when the half-edge was made, for any p.y up to the
-// run's highest site). Band half-edges answer the exact side of their
+// against values fixed when the half-edge was made, for any p.y from its
+// upper site's up to the run's highest). Band half-edges answer the exact side of their
 // breakpoint when p.x is farther from it than the run's band (rightOfBand
 // bounds them all from the run's extremes); from the first band half-edge
 // on, the run has its breakpoints in order at p.y: each arc there is below
