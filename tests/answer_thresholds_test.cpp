@@ -117,9 +117,10 @@ TEST(AnswerThresholds, ClaimedAnswersAreTheTestsAnswers) {
     vor::DiagramGenerator g;
     g.sqrtSiteCount = 64;
     g.poolInit(g.bisectorPool, sizeof(vor::Bisector));
-    // Claims checked per shape: all, those beyond the upper site's threshold,
-    // which the sign alone does not give, and of these the quadratic's.
-    int64_t claims[SHAPES] = {}, beyondSign[SHAPES] = {}, quadratic[SHAPES] = {};
+    // Claims checked per shape, and those beyond the upper site's threshold,
+    // which the sign alone does not give, by what gives them.
+    enum Source { LINE, QUADRATIC, FLAT, SOURCES };
+    int64_t claims[SHAPES] = {}, beyondSign[SHAPES] = {}, bySource[SOURCES] = {};
     int64_t infiniteC[SHAPES] = {};
     for (int shape = 0; shape < SHAPES; ++shape) {
         const uint64_t seed = 70 + uint64_t(shape);
@@ -169,7 +170,7 @@ TEST(AnswerThresholds, ClaimedAnswersAreTheTestsAnswers) {
                     ++claims[shape];
                     if (side == vor::SIDE_LEFT ? notRight : right) {
                         ++beyondSign[shape];
-                        if (side == vor::SIDE_LEFT ? e->b < 0 : e->b > 0) ++quadratic[shape];
+                        ++bySource[e->a != 1.0f ? FLAT : lineSide ? LINE : QUADRATIC];
                     }
                     vor::HalfEdge he{};
                     he.bisector = e;
@@ -184,13 +185,13 @@ TEST(AnswerThresholds, ClaimedAnswersAreTheTestsAnswers) {
             g.poolGive(e, g.bisectorPool);
         }
     }
-    // Every shape gets claims of each kind to check, and the overflowing
-    // pairs their infinite lines.
+    // Every shape gets claims beyond the sign to check, every source gives
+    // them, and the overflowing pairs have their infinite lines.
     for (int shape = 0; shape < SHAPES; ++shape) {
         EXPECT_GT(claims[shape], 10000) << shapeName(shape);
-        EXPECT_GT(beyondSign[shape] - quadratic[shape], 1000) << shapeName(shape);
-        EXPECT_GT(quadratic[shape], 1000) << shapeName(shape);
+        EXPECT_GT(beyondSign[shape], 1000) << shapeName(shape);
     }
+    for (int source = 0; source < SOURCES; ++source) EXPECT_GT(bySource[source], 10000) << source;
     EXPECT_GT(infiniteC[OVERFLOWING], 1000);
 }
 

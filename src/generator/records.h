@@ -60,6 +60,8 @@ struct SkipSummary {
     double minUx, maxUx, minUy, maxUy;  // band half-edges' upper sites
     double maxPassRight;  // other half-edges: highest passRight
     double minPassLeft;   // other half-edges: lowest passLeft
+    double maxPassRightAll;  // the same over all half-edges, band ones too
+    double minPassLeftAll;
     int64_t count;  // half-edges in the subtree
 };
 

@@ -53,6 +53,21 @@
 // enough, for every p.y from u.y to yMax. b == 0 has no such reach. All
 // of it needs qx and qy finite: coordinates up to 2^126 keep every
 // difference of two of them in float range.
+//
+// Near-horizontal kind (stored b == 1, a not 1 nor NaN): past the sign
+// step the test computes m = c - a p.x (in double, then to float), g1 =
+// p.y - m, g2 = p.x - u.x, g3 = m - u.y (each rounded to float), and finds p
+// "above" where g2^2 + g3^2 < g1^2, with the squares exact in double and
+// their sum rounded once. Not above gives the answer sought (not right of
+// a left half-edge, right of a right one), and it holds wherever |g2| >=
+// |g1|: the sum is at least g2^2 then. With X = p.x - u.x and M0 = c - a u.x
+// exactly, the exact M = c - a p.x is M0 - a X, m is within 1.01 u |M| +
+// 2^-149 of it, so
+//   |g1| <= (1 + u) (|p.y - M0| + 1.01 u |M0| + 2^-149) + (1 + u)(1 + 1.01 u) |a| |X|,
+// while |g2| >= (1 - u) |X|. With beta = (1 - u) - (1 + u)(1 + 1.01 u) |a| >
+// 0, |X| beta >= (1 + u)(P + 1.01 u |M0| + 2^-149) is enough, P the largest
+// |p.y - M0| for p.y from u.y to yMax (at one of the two ends).
+// Coordinates and |M0| up to 2^125 keep m, g1 and g3 in float range.
 #include "answer_thresholds.h"
 
 #include <cmath>
@@ -85,6 +100,29 @@ double quadraticReach(const Bisector *e, SiteExtent sites) {
     return std::isfinite(reach) ? reach : INF;
 }
 
+// The same for the near-horizontal kind: the distance from u.x beyond which
+// g2 outweighs g1; +infinity where not finite or |a| too close to 1. beta
+// is taken smaller by u (1 + |a|), far more than its own rounding.
+double flatReach(const Bisector *e, SiteExtent sites) {
+    const Site *u = e->region[1];
+    const double aa = std::fabs(double(e->a));
+    if (!std::isfinite(e->c) || !(aa < 1) || !(sites.absMax <= 0x1p125f) ||
+        !(sites.yMax >= u->y))
+        return INF;
+    const double m0 = double(e->c) - double(e->a) * u->x;  // one rounding
+    const double m0Slack = 2 * EPS * std::fabs(m0) + 1e-300;
+    const double absM0 = std::fabs(m0) + m0Slack;
+    if (!(absM0 <= 0x1p125)) return INF;
+    const double span = std::fmax(std::fabs(double(sites.yMax) - m0), std::fabs(double(u->y) - m0)) *
+                            (1 + 2 * EPS) +
+                        m0Slack;
+    const double beta = 1 - 4 * U - (1 + 4 * U) * aa;
+    if (!(beta > 0)) return INF;
+    const double reach =
+        (1 + U) * (span + 1.01 * U * absM0 + 0x1p-149) / beta * (1 + 16 * EPS) + 1e-300;
+    return std::isfinite(reach) ? reach : INF;
+}
+
 }  // namespace
 
 AnswerThresholds answerThresholds(const Bisector *e, int8_t side, SiteExtent sites) {
@@ -92,8 +130,17 @@ AnswerThresholds answerThresholds(const Bisector *e, int8_t side, SiteExtent sit
     if (std::isnan(ux)) return AnswerThresholds{INF, -INF};
     AnswerThresholds t = side == SIDE_LEFT ? AnswerThresholds{ux, -INF}
                                            : AnswerThresholds{INF, ux};
-    if (!(e->a == 1.0f) || std::isnan(e->b) || std::isnan(e->c) || !std::isfinite(sites.yMax))
+    if (!std::isfinite(sites.yMax) || std::isnan(e->a) || std::isnan(e->b) || std::isnan(e->c))
         return t;
+    if (!(e->a == 1.0f)) {
+        const double reach = flatReach(e, sites);
+        if (reach == INF) return t;
+        if (side == SIDE_LEFT)
+            t.passLeft = std::nextafter(ux - reach, -INF);
+        else
+            t.passRight = std::nextafter(ux + reach, INF);
+        return t;
+    }
     const double lift = double(sites.yMax) * e->b;  // exact: a product of two floats
     if (side == SIDE_LEFT && e->b >= 0) {
         const double k = e->c == INF ? INF : std::nextafter(double(e->c) - lift, -INF);

@@ -16,17 +16,17 @@
 // answer_thresholds.cpp):
 // - Threshold answers: a left half-edge whose upper site u has u.x < p.x
 //   answers "right of it", a right half-edge with u.x >= p.x "not right of
-//   it", by the test's first comparison, which is exact. Half-edges of the
-//   near-vertical kind (stored a == 1) get a second threshold, in the other
-//   direction, from their stored line or, where the test goes on to its
-//   quadratic, from how far the quadratic's answer can reach, at the run's
-//   highest site. These answers hold wherever the breakpoints are.
+//   it", by the test's first comparison, which is exact. Most half-edges
+//   get a second threshold, in the other direction, beyond which the
+//   test's later steps (the stored line, or the comparison of squares that
+//   follows it) give the answer for every p.y up to the run's highest site.
+//   These answers hold wherever the breakpoints are.
 // - Band answers: for a half-edge of the near-horizontal kind (stored a not
 //   1), past a height where its arc is wide enough ("fresh" before it), the
 //   computed answer is the exact side of its exact breakpoint whenever p.x
 //   is farther from it than a band derived, term by term, from the test's
-//   roundings (rightOfBand); a fresh one stops a skip, and every other kind
-//   is passed by its threshold answers only.
+//   roundings (rightOfBand); a fresh one, and every other kind, is passed
+//   by its threshold answers only.
 // - Order: each arc carries a height below which its two breakpoints are
 //   proven in line order (orderedUntil: proven at the height the arc was
 //   made, and the two can only meet at the top of the circle through the

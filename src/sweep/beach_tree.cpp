@@ -4,8 +4,8 @@
 //
 // Each node keeps, for its half-edge, the proven-order heights of its two
 // arcs (breakpoint_bounds.h: below that height the half-edge's breakpoint is
-// proven left of its right neighbour's), and either its band bounds (the
-// near-horizontal kind) or its answer thresholds (the others). A
+// proven left of its right neighbour's), its answer thresholds, and, for
+// the near-horizontal kind, its band bounds. A
 // node changes only when the half-edge is made, removed, or an arc next to
 // it is remade, so every summary is a static key refreshed up the path.
 #include <cmath>
@@ -23,6 +23,8 @@ constexpr double INF = std::numeric_limits<double>::infinity();
 // Pieces of one skip: single nodes and whole subtrees, in line order. Past
 // this many the skip stops where it is (it still proves what it passes).
 constexpr int MAX_PIECES = 96;
+// Subtrees opened at once while taking a run; deeper, the skip stops there.
+constexpr int MAX_DEPTH = 96;
 
 uint64_t mix(uint64_t z) {
     z += 0x9e3779b97f4a7c15ull;
@@ -32,13 +34,15 @@ uint64_t mix(uint64_t z) {
 }
 
 SkipSummary emptySummary() {
-    return SkipSummary{INF, -INF, 0, 0, INF, -INF, INF, -INF, -INF, INF, 0};
+    return SkipSummary{INF, -INF, 0, 0, INF, -INF, INF, -INF, -INF, INF, -INF, INF, 0};
 }
 
 SkipSummary ownSummary(const SkipNode &n) {
     SkipSummary s = emptySummary();
     s.minArcLeft = n.arcLeft;
     s.count = 1;
+    s.maxPassRightAll = n.passRight;
+    s.minPassLeftAll = n.passLeft;
     if (n.band) {
         s.maxFresh = n.freshBelow;
         s.maxErrorStatic = n.errorStatic;
@@ -63,6 +67,8 @@ void merge(SkipSummary &into, const SkipSummary &s) {
     if (s.maxUy > into.maxUy) into.maxUy = s.maxUy;
     if (s.maxPassRight > into.maxPassRight) into.maxPassRight = s.maxPassRight;
     if (s.minPassLeft < into.minPassLeft) into.minPassLeft = s.minPassLeft;
+    if (s.maxPassRightAll > into.maxPassRightAll) into.maxPassRightAll = s.maxPassRightAll;
+    if (s.minPassLeftAll < into.minPassLeftAll) into.minPassLeftAll = s.minPassLeftAll;
     into.count += s.count;
 }
 
@@ -71,22 +77,30 @@ bool sameSummary(const SkipSummary &a, const SkipSummary &b) {
            a.maxErrorStatic == b.maxErrorStatic && a.maxErrorSlope == b.maxErrorSlope &&
            a.minUx == b.minUx && a.maxUx == b.maxUx && a.minUy == b.minUy && a.maxUy == b.maxUy &&
            a.maxPassRight == b.maxPassRight && a.minPassLeft == b.minPassLeft &&
+           a.maxPassRightAll == b.maxPassRightAll && a.minPassLeftAll == b.minPassLeftAll &&
            a.count == b.count;
 }
 
 // Whether a search for p moving in direction dir (1: right, 0: left) may
-// pass every half-edge summarised in s. Moving right it needs each one's
-// answer "right of it": band half-edges past their fresh height, the others
-// with p.x above their passRight. Moving left, the mirror: answers "not
-// right", the others with p.x at or below their passLeft. Where ordered is
-// asked for, the arc left of each is in proven order too, so the
-// breakpoints passed are in line order (one arc more than needed: the one
-// beyond the run's far end moving left, the one before its first half-edge
-// moving right). Band half-edges always need it.
-bool passable(const SkipSummary &s, const Site *p, int dir, bool ordered) {
-    const bool answered = dir == 1 ? double(p->x) > s.maxPassRight : double(p->x) <= s.minPassLeft;
-    if (!answered || s.maxFresh > p->y) return false;
-    return (!ordered && s.maxFresh == -INF) || s.minArcLeft > p->y;
+// pass every half-edge summarised in s, and how. Moving right it needs each
+// one's answer "right of it": p.x above every passRight, or, for band
+// half-edges, p.y past their fresh height and the band proof to come, the
+// others still by their passRight. Moving left, the mirror: answers "not
+// right", p.x at or below passLeft. The band needs the arc left of each
+// half-edge in proven order, so that the breakpoints passed are in line
+// order (one arc more than needed: the one beyond the run's far end moving
+// left, the one before its first half-edge moving right); where ordered is
+// asked for (the run already holds band half-edges), so does every pass.
+enum class Pass { No, ByThresholds, WithBand };
+
+Pass passable(const SkipSummary &s, const Site *p, int dir, bool ordered) {
+    const bool inOrder = s.minArcLeft > p->y;
+    if (ordered && !inOrder) return Pass::No;
+    const double x = p->x;
+    if (dir == 1 ? x > s.maxPassRightAll : x <= s.minPassLeftAll) return Pass::ByThresholds;
+    const bool others = dir == 1 ? x > s.maxPassRight : x <= s.minPassLeft;
+    if (!others || s.maxFresh > p->y || s.maxFresh == -INF || !inOrder) return Pass::No;
+    return Pass::WithBand;
 }
 
 struct Piece {
@@ -275,19 +289,21 @@ void DiagramGenerator::treeDetach(HalfEdge *he) {
 // "right of" moving right (dir 1), "not right of" moving left (dir 0).
 // Returns `from` where nothing is proven.
 //
-// The proof. Half-edges of the passable run beyond `from` (first pass) other
-// than band ones answer as their thresholds say (answer_thresholds.h: p.x
-// against values fixed when the half-edge was made, for any p.y from its
-// upper site's up to the run's highest). Band half-edges answer the exact side of their
-// breakpoint when p.x is farther from it than the run's band (rightOfBand
-// bounds them all from the run's extremes); from the first band half-edge
-// on, the run has its breakpoints in order at p.y: each arc there is below
-// its proven-order height. The second pass finds a half-edge j of the run
-// whose exact breakpoint is proven beyond p.x by more than the band; the
-// band breakpoints before j lie no farther than j's (they are all in the
-// ordered part, or j is before the first band half-edge and there are
-// none), so each of those computes the same answer as the walk would, and
-// so does j. A run without band half-edges is passed whole: its answers
+// The proof. The passable run beyond `from` (first pass) is made of pieces
+// passed by thresholds, whose every half-edge answers as its thresholds say
+// (answer_thresholds.h: p.x against values fixed when the half-edge was
+// made, for any p.y from its upper site's up to the run's highest), and
+// pieces passed with the band, whose band half-edges answer the exact side
+// of their breakpoint when p.x is farther from it than the run's band
+// (rightOfBand bounds them all from those pieces' extremes) and whose other
+// half-edges answer by their thresholds. From the first piece passed with
+// the band on, the run has its breakpoints in order at p.y: each arc there
+// is below its proven-order height. The second pass finds a half-edge j of
+// the run whose exact breakpoint is proven beyond p.x by more than the
+// band; the band breakpoints before j lie no farther than j's (they are
+// all in the ordered part, or j is before it and there are none), so each
+// of those computes the same answer as the walk would, and so does j. A
+// run without pieces passed with the band is passed whole: its answers
 // need no breakpoint, and so no order either.
 HalfEdge *DiagramGenerator::treeSkip(HalfEdge *from, const Site *p, int dir) {
     if (!(p->y <= skipYMax)) return from;
@@ -296,37 +312,50 @@ HalfEdge *DiagramGenerator::treeSkip(HalfEdge *from, const Site *p, int dir) {
     SkipSummary run = emptySummary();
 
     // Takes whole passable subtrees and single passable nodes in line order
-    // until the first half-edge that is not passable.
+    // until the first half-edge that is not passable. Only pieces that need
+    // the band proof bring their band extremes into the run.
+    auto pass = [&](const SkipSummary &s) { return passable(s, p, dir, run.maxFresh != -INF); };
+    auto add = [&](HalfEdge *he, const SkipSummary &s, Pass how, bool wholeSubtree) {
+        if (how == Pass::WithBand)
+            merge(run, s);
+        else
+            run.count += s.count;
+        pieces[count++] = Piece{he, wholeSubtree};
+    };
     auto takeNode = [&](HalfEdge *he) {
         if (count == MAX_PIECES) return false;
         const SkipSummary own = ownSummary(*he->skip);
-        if (!passable(own, p, dir, run.maxFresh != -INF)) return false;
-        merge(run, own);
-        pieces[count++] = Piece{he, false};
+        const Pass how = pass(own);
+        if (how == Pass::No) return false;
+        add(he, own, how, false);
         return true;
     };
+    // A subtree in line order: whole where it passes, else its near part,
+    // its root and its far part in turn. A subtree that does not pass whole
+    // may still pass part by part (a piece passed by thresholds next to one
+    // passed with the band), so each root is taken after its near part.
     auto takeSubtree = [&](HalfEdge *t) {
-        while (t != nullptr) {
-            if (count == MAX_PIECES) return false;
-            if (passable(t->skip->sum, p, dir, run.maxFresh != -INF)) {
-                merge(run, t->skip->sum);
-                pieces[count++] = Piece{t, true};
-                return true;
-            }
-            HalfEdge *before = t->skip->child[1 - dir];
-            if (before != nullptr && !passable(before->skip->sum, p, dir, run.maxFresh != -INF)) {
-                t = before;
+        HalfEdge *pending[MAX_DEPTH];
+        int depth = 0;
+        for (;;) {
+            if (t != nullptr) {
+                if (count == MAX_PIECES) return false;
+                const Pass whole = pass(t->skip->sum);
+                if (whole != Pass::No) {
+                    add(t, t->skip->sum, whole, true);
+                    t = nullptr;
+                    continue;
+                }
+                if (depth == MAX_DEPTH) return false;
+                pending[depth++] = t;
+                t = t->skip->child[1 - dir];
                 continue;
             }
-            if (before != nullptr) {
-                if (count == MAX_PIECES) return false;
-                merge(run, before->skip->sum);
-                pieces[count++] = Piece{before, true};
-            }
-            if (!takeNode(t)) return false;
-            t = t->skip->child[dir];
+            if (depth == 0) return true;
+            HalfEdge *root = pending[--depth];
+            if (!takeNode(root)) return false;
+            t = root->skip->child[dir];
         }
-        return true;
     };
 
     HalfEdge *start = dir == 1 ? leftEnd : rightEnd;
