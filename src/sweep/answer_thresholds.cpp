@@ -37,9 +37,9 @@
 // quadratic gives is the one sought here ("not right of" for the left
 // half-edge, "right of" for the right one) when, before the left one's flip
 // for b < 0, A~ > B~ for the left and A~ <= B~ for the right. In both, w and
-// b have the sign of qx (the slope is dy / dx with dy > 0), qy >= 0 for
-// p.y >= u.y, so r = qx / w >= 0 and A = 2 qx qy + w qy (1 + b^2) is a sum
-// of terms of one sign. Every product of two floats is exact in double, so
+// b have the sign of qx (the slope is dy / dx with dy > 0: l below u),
+// qy >= 0 for p.y >= u.y, so r = qx / w >= 0 and A = 2 qx qy + w qy
+// (1 + b^2) is a sum of terms of one sign. Every product of two floats is exact in double, so
 // A~ carries four roundings, all of positive sums and products: |A~| <=
 // |A| (1 + eps)^4, and B~ two: B~ = B (1 + t), |t| <= 2.01 eps. With X =
 // |qx|, where qx^2 > qy^2 both cases hold once
@@ -91,7 +91,9 @@ double quadraticReach(const Bisector *e, SiteExtent sites) {
     const double ab = std::fabs(double(e->b));
     const float w = u->x - l->x;  // as the right-of test rounds it
     const double aw = std::fabs(double(w));
-    if (!(ab > 0) || !(aw > 0) || !(sites.absMax <= 0x1p126f) || !(sites.yMax >= u->y)) return INF;
+    if (!(l->y < u->y) || !(ab > 0) || !(aw > 0) || !(sites.absMax <= 0x1p126f) ||
+        !(sites.yMax >= u->y))
+        return INF;
     const double qy = (double(sites.yMax) - u->y) * (1 + U) * (1 + 4 * EPS);
     const double k = 1 + 8 * EPS;
     const double x0 =
