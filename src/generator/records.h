@@ -50,8 +50,8 @@ struct HalfEdge {
 // What a subtree of the skip tree holds, for deciding in one look whether a
 // search may pass all of it (beach_tree.cpp). "Band" half-edges are those
 // whose right-of answer is proven outside a band around their breakpoint;
-// the others may be passed only where their answer follows from p.x alone
-// (answer_thresholds.h).
+// every half-edge may also be passed where its answer follows from p.x
+// alone (answer_thresholds.h), the others only there.
 struct SkipSummary {
     double minArcLeft;   // smallest proven-order height of the arcs left of each
     double maxFresh;     // band half-edges: highest freshBelow

@@ -33,8 +33,8 @@
 //   three sites). A run of half-edges whose arcs are all below their
 //   heights has its breakpoints in order, so a proof that one breakpoint
 //   lies beyond p.x by more than the run's band proves it for every band
-//   half-edge before it in the run. A run's stretch before its first band
-//   half-edge needs no order: its answers are all threshold answers.
+//   half-edge before it in the run. Threshold answers need no order, so a
+//   run is kept in order only from the first band answer it relies on.
 // Every skip therefore lands on a half-edge the walk would have reached
 // with the same answers on the way, and the search's result, and with it
 // every output bit, is the walk's. Non-finite sites keep the plain walk.
