@@ -51,19 +51,21 @@ struct HalfEdge {
 // What a subtree of the skip tree holds, for deciding in one look whether a
 // search may pass all of it (beach_tree.cpp). "Band" half-edges are those
 // whose right-of answer is proven outside a band around their breakpoint;
-// the others may be passed only where their answer follows from the sign
-// of p.x - u.x alone (or is "not right of" always, rule_answers.h). Every
-// field is a highest value (lowest ones are kept negated, which is exact),
-// so that merging two is one max per field; over no half-edge a field is
-// -infinity, which no site's finite coordinate reaches.
+// every half-edge may also be passed where its answer follows from p.x
+// alone (answer_thresholds.h), the others only there. Every field is a
+// highest value (lowest ones are kept negated, which is exact), so that
+// merging two is one max per field; over no half-edge a field is
+// -infinity.
 struct SkipSummary {
     double negMinArcLeft;  // smallest proven-order height of the arcs left of each
     double maxFresh;       // band half-edges: highest freshBelow
     double maxErrorStatic;
     double maxErrorSlope;
     double negMinUx, maxUx, negMinUy, maxUy;  // band half-edges' upper sites
-    double maxUxSignLeft;       // other left half-edges' upper-site x
-    double negMinUxSignRight;   // other right half-edges' upper-site x
+    double maxPassRight;       // other half-edges: highest passRight
+    double negMinPassLeft;     // other half-edges: lowest passLeft
+    double maxPassRightAll;    // the same over all half-edges, band ones too
+    double negMinPassLeftAll;
 };
 
 // A half-edge's node in the skip tree: a treap in line order. own is the

@@ -12,27 +12,31 @@
 // compute is proven; it then continues the walk literally, and stops exactly
 // where the walk would.
 //
-// The proof of a skip (beach_tree.cpp's treeSkip, breakpoint_bounds.cpp):
-// - Sign answers: a left half-edge whose upper site u has u.x < p.x answers
-//   "right of it", a right half-edge with u.x >= p.x "not right of it", by
-//   the test's first comparison, which is exact.
-// - Rule answers: a right half-edge whose stored line has a == 1 and b == 0
-//   (sites of equal height, mostly) answers "not right of it" for every
-//   site of a search (rule_answers.h).
+// The proof of a skip (beach_tree.cpp's treeSkip, breakpoint_bounds.cpp,
+// answer_thresholds.cpp, rule_answers.h):
+// - Threshold answers: a left half-edge whose upper site u has u.x < p.x
+//   answers "right of it", a right half-edge with u.x >= p.x "not right of
+//   it", by the test's first comparison, which is exact. Most half-edges
+//   get a second threshold, in the other direction, beyond which the
+//   test's later steps (the stored line, or the comparison of squares that
+//   follows it) give the answer for every p.y up to the run's highest site;
+//   a right half-edge whose stored line has a == 1 and b == 0 (sites of
+//   equal height, mostly) answers "not right of it" for every site of a
+//   search. These answers hold wherever the breakpoints are.
 // - Band answers: for a half-edge of the near-horizontal kind (stored a not
 //   1), past a height where its arc is wide enough ("fresh" before it), the
 //   computed answer is the exact side of its exact breakpoint whenever p.x
 //   is farther from it than a band derived, term by term, from the test's
-//   roundings (rightOfBand); every other kind, and every fresh half-edge,
-//   stops a skip unless a sign or rule answer passes it.
+//   roundings (rightOfBand); a fresh one, and every other kind, is passed
+//   by its threshold answers only.
 // - Order: each arc carries a height below which its two breakpoints are
 //   proven in line order (orderedUntil: proven at the height the arc was
 //   made, and the two can only meet at the top of the circle through the
 //   three sites). A run of half-edges whose arcs are all below their
 //   heights has its breakpoints in order, so a proof that one breakpoint
 //   lies beyond p.x by more than the run's band proves it for every band
-//   half-edge before it in the run. Sign and rule answers read no
-//   breakpoint, so a run of those alone is passed without this order.
+//   half-edge before it in the run. Threshold answers need no order, so a
+//   run is kept in order only from the first band answer it relies on.
 // Every skip therefore lands on a half-edge the walk would have reached
 // with the same answers on the way, and the search's result, and with it
 // every output bit, is the walk's. Non-finite sites keep the plain walk.
@@ -63,6 +67,7 @@
 #include "rule_answers.h"
 
 #include <cmath>
+#include <limits>
 
 namespace vor {
 
@@ -109,9 +114,14 @@ bool BeachLine::beachInit(RunMemory &runMemory, const BeachSetup &setup) {
     beachHeight = 0;
     // Bounds are proven for finite sites only; others keep the plain walk.
     skipsAllowed = true;
-    for (int32_t i = 0; i < setup.siteCount; ++i)
-        if (!std::isfinite(setup.sites[i].x) || !std::isfinite(setup.sites[i].y))
-            skipsAllowed = false;
+    skipYMax = -std::numeric_limits<float>::infinity();
+    skipAbsMax = 0;
+    for (int32_t i = 0; i < setup.siteCount; ++i) {
+        const Site &s = setup.sites[i];
+        if (!std::isfinite(s.x) || !std::isfinite(s.y)) skipsAllowed = false;
+        if (s.y > skipYMax) skipYMax = s.y;
+        skipAbsMax = std::fmax(skipAbsMax, std::fmax(std::fabs(s.x), std::fabs(s.y)));
+    }
     leftEnd = halfEdgeCreate(nullptr, SIDE_LEFT);
     if (leftEnd == nullptr) return false;
     rightEnd = halfEdgeCreate(nullptr, SIDE_LEFT);

@@ -116,6 +116,8 @@ private:
     // the first search or never built, as the policy says.
     SkipPolicy skipPolicy = SkipPolicy::WhenEarned;
     bool skipsAllowed = false;
+    float skipYMax = 0;    // the run's highest site: no search is above it
+    float skipAbsMax = 0;  // the run's largest |x| or |y|
     bool treeActive = false;
     HalfEdge *treeRoot = nullptr;
     NodePool skipPool{};

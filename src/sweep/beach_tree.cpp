@@ -4,21 +4,18 @@
 //
 // Each node keeps the summary of its half-edge alone: the proven-order
 // height of the arc left of it (breakpoint_bounds.h: below that height the
-// left neighbour's breakpoint is proven left of this one's), and either its
-// band bounds (the near-horizontal kind) or just its side and upper-site x
-// (the others, with x taken as beyond every site's for a right half-edge
-// that never answers "right of", rule_answers.h). A node changes only when
-// the half-edge is made, removed, or
+// left neighbour's breakpoint is proven left of this one's), its answer
+// thresholds (answer_thresholds.h), and, for the near-horizontal kind, its
+// band bounds. A node changes only when the half-edge is made, removed, or
 // the arc left of it is remade, so every summary is a static key refreshed
 // up the path, as far as it changes.
-#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
-#include "breakpoint_bounds.h"
+#include "answer_thresholds.h"
 #include "beach_line.h"
-#include "rule_answers.h"
+#include "breakpoint_bounds.h"
 
 namespace vor {
 
@@ -28,6 +25,8 @@ constexpr double INF = std::numeric_limits<double>::infinity();
 // Pieces of one skip: single nodes and whole subtrees, in line order. Past
 // this many the skip stops where it is (it still proves what it passes).
 constexpr int MAX_PIECES = 96;
+// Subtrees opened at once while taking a run; deeper, the skip stops there.
+constexpr int MAX_DEPTH = 96;
 
 uint64_t mix(uint64_t z) {
     z += 0x9e3779b97f4a7c15ull;
@@ -37,7 +36,7 @@ uint64_t mix(uint64_t z) {
 }
 
 SkipSummary emptySummary() {
-    return SkipSummary{-INF, -INF, 0, 0, -INF, -INF, -INF, -INF, -INF, -INF};
+    return SkipSummary{-INF, -INF, 0, 0, -INF, -INF, -INF, -INF, -INF, -INF, -INF, -INF};
 }
 
 // One select per field (a max instruction, no branch): a merge runs on
@@ -53,41 +52,42 @@ void merge(SkipSummary &into, const SkipSummary &s) {
     into.maxUx = higher(s.maxUx, into.maxUx);
     into.negMinUy = higher(s.negMinUy, into.negMinUy);
     into.maxUy = higher(s.maxUy, into.maxUy);
-    into.maxUxSignLeft = higher(s.maxUxSignLeft, into.maxUxSignLeft);
-    into.negMinUxSignRight = higher(s.negMinUxSignRight, into.negMinUxSignRight);
+    into.maxPassRight = higher(s.maxPassRight, into.maxPassRight);
+    into.negMinPassLeft = higher(s.negMinPassLeft, into.negMinPassLeft);
+    into.maxPassRightAll = higher(s.maxPassRightAll, into.maxPassRightAll);
+    into.negMinPassLeftAll = higher(s.negMinPassLeftAll, into.negMinPassLeftAll);
 }
 
 bool sameSummary(const SkipSummary &a, const SkipSummary &b) {
     return a.negMinArcLeft == b.negMinArcLeft && a.maxFresh == b.maxFresh &&
            a.maxErrorStatic == b.maxErrorStatic && a.maxErrorSlope == b.maxErrorSlope &&
            a.negMinUx == b.negMinUx && a.maxUx == b.maxUx && a.negMinUy == b.negMinUy &&
-           a.maxUy == b.maxUy && a.maxUxSignLeft == b.maxUxSignLeft &&
-           a.negMinUxSignRight == b.negMinUxSignRight;
+           a.maxUy == b.maxUy && a.maxPassRight == b.maxPassRight &&
+           a.negMinPassLeft == b.negMinPassLeft && a.maxPassRightAll == b.maxPassRightAll &&
+           a.negMinPassLeftAll == b.negMinPassLeftAll;
 }
 
-bool hasBand(const SkipSummary &s) { return s.maxFresh != -INF; }
-
 // Whether a search for p moving in direction dir (1: right, 0: left) may
-// pass every half-edge summarised in s after those of the run so far.
-// Moving right it needs each one's answer "right of it": band half-edges
-// past their fresh height, other half-edges only left ones with u.x < p.x.
-// Moving left, the mirror: answers "not right", other half-edges only right
-// ones with u.x >= p.x (or that never answer "right of"). Those rule
-// answers hold wherever the breakpoints are; a run with band half-edges
-// also needs the arc left of each of its half-edges in proven order, so
-// that its breakpoints are in line order (one arc more than needed: the
-// one beyond the run's far end moving left, the one before its first
-// half-edge moving right). Both conditions only tighten as the run grows,
-// so a subtree passes whole exactly when its pieces pass one by one. Sites
-// are finite here, so an extreme over no half-edge (an infinity) passes,
-// and one over any half-edge is that half-edge's.
-bool passable(const SkipSummary &run, const SkipSummary &s, const Site *p, int dir) {
-    if (s.maxFresh > p->y) return false;
-    if ((hasBand(run) || hasBand(s)) &&
-        !(-run.negMinArcLeft > p->y && -s.negMinArcLeft > p->y))
-        return false;
-    if (dir == 1) return s.negMinUxSignRight == -INF && !(s.maxUxSignLeft >= p->x);
-    return s.maxUxSignLeft == -INF && !(-s.negMinUxSignRight < p->x);
+// pass every half-edge summarised in s, and how. Moving right it needs each
+// one's answer "right of it": p.x above every passRight, or, for band
+// half-edges, p.y past their fresh height and the band proof to come, the
+// others still by their passRight. Moving left, the mirror: answers "not
+// right", p.x at or below passLeft. The band needs the arc left of each
+// half-edge in proven order, so that the breakpoints passed are in line
+// order (one arc more than needed: the one beyond the run's far end moving
+// left, the one before its first half-edge moving right); where ordered is
+// asked for (the run already holds band half-edges), so does every pass.
+// Over no half-edge a threshold is an infinity on the passing side.
+enum class Pass { No, ByThresholds, WithBand };
+
+Pass passable(const SkipSummary &s, const Site *p, int dir, bool ordered) {
+    const bool inOrder = -s.negMinArcLeft > p->y;
+    if (ordered && !inOrder) return Pass::No;
+    const double x = p->x;
+    if (dir == 1 ? x > s.maxPassRightAll : x <= -s.negMinPassLeftAll) return Pass::ByThresholds;
+    const bool others = dir == 1 ? x > s.maxPassRight : x <= -s.negMinPassLeft;
+    if (!others || s.maxFresh > p->y || s.maxFresh == -INF || !inOrder) return Pass::No;
+    return Pass::WithBand;
 }
 
 struct Piece {
@@ -127,6 +127,10 @@ bool BeachLine::treeNodeInit(HalfEdge *he) {
     own = emptySummary();
     own.negMinArcLeft = INF;
     const Site *u = he->bisector->region[1];
+    const AnswerThresholds t =
+        answerThresholds(he->bisector, he->side, SiteExtent{skipYMax, skipAbsMax});
+    own.maxPassRightAll = t.passRight;
+    own.negMinPassLeftAll = -t.passLeft;
     const RightOfBounds b = rightOfBounds(he->bisector);
     if (b.valid) {
         own.maxFresh = b.freshBelow;
@@ -136,13 +140,9 @@ bool BeachLine::treeNodeInit(HalfEdge *he) {
         own.maxUx = u->x;
         own.negMinUy = -double(u->y);
         own.maxUy = u->y;
-    } else if (he->side == SIDE_LEFT) {
-        own.maxUxSignLeft = u->x;
     } else {
-        // "Not right of" at every p.x: as if u.x were beyond every float
-        // (and still a right half-edge, which a search moving right stops at).
-        own.negMinUxSignRight =
-            neverRightOf(he->bisector, he->side) ? -DBL_MAX : -double(u->x);
+        own.maxPassRight = t.passRight;
+        own.negMinPassLeft = -t.passLeft;
     }
     n->sum = own;
     he->skip = n;
@@ -337,61 +337,77 @@ void BeachLine::treeDetach(HalfEdge *he) {
 // "right of" moving right (dir 1), "not right of" moving left (dir 0).
 // Returns `from` where nothing is proven.
 //
-// The proof. Half-edges of the passable run beyond `from` (first pass) that
-// are not band half-edges answer by a rule: the sign of p.x - u.x, which
-// the test reads exactly, or "not right of" always (rule_answers.h). A run
-// with band half-edges has its breakpoints in order at p.y: each arc in it
-// is below its proven-order height. Band half-edges answer the exact side
+// The proof. The passable run beyond `from` (first pass) is made of pieces
+// passed by thresholds, whose every half-edge answers as its thresholds say
+// (answer_thresholds.h: p.x against values fixed when the half-edge was
+// made, for any p.y from its upper site's up to the run's highest), and
+// pieces passed with the band, whose band half-edges answer the exact side
 // of their breakpoint when p.x is farther from it than the run's band
-// (rightOfBand bounds them all from the run's extremes). The second pass
-// finds a half-edge j of the run whose exact breakpoint is proven beyond
-// p.x by more than the band; the breakpoints before j lie no farther than
-// j's, so each of those computes the same answer as the walk would, and so
-// does j. A run without band half-edges is passed whole: its answers need
-// no breakpoint.
+// (rightOfBand bounds them all from those pieces' extremes) and whose other
+// half-edges answer by their thresholds. From the first piece passed with
+// the band on, the run has its breakpoints in order at p.y: each arc there
+// is below its proven-order height. The second pass finds a half-edge j of
+// the run whose exact breakpoint is proven beyond p.x by more than the
+// band; the band breakpoints before j lie no farther than j's (they are
+// all in the ordered part, or j is before it and there are none), so each
+// of those computes the same answer as the walk would, and so does j. A
+// run without pieces passed with the band is passed whole: its answers
+// need no breakpoint, and so no order either.
 HalfEdge *BeachLine::treeSkip(HalfEdge *from, const Site *p, int dir) {
+    if (!(p->y <= skipYMax)) return from;
     Piece pieces[MAX_PIECES];
     int count = 0;
     SkipSummary run = emptySummary();
+    int64_t runSize = 0;  // half-edges in the pieces, for the tree's accounting
 
-    // The skip's work, for the tree's accounting: every node it reads (a
-    // summary looked at, a step up) and every breakpoint it proves.
-    auto passes = [&](const SkipSummary &s) {
-        ++treeSkipWork;
-        return passable(run, s, p, dir);
-    };
     // Takes whole passable subtrees and single passable nodes in line order
-    // until the first half-edge that is not passable.
+    // until the first half-edge that is not passable. Only pieces that need
+    // the band proof bring their band extremes into the run. Every summary
+    // looked at counts as the skip's work, as do every step up and every
+    // breakpoint proven.
+    auto pass = [&](const SkipSummary &s) {
+        ++treeSkipWork;
+        return passable(s, p, dir, run.maxFresh != -INF);
+    };
+    auto add = [&](HalfEdge *he, const SkipSummary &s, Pass how, bool wholeSubtree) {
+        if (how == Pass::WithBand) merge(run, s);
+        runSize += wholeSubtree ? he->skip->size : 1;
+        pieces[count++] = Piece{he, wholeSubtree};
+    };
     auto takeNode = [&](HalfEdge *he) {
         if (count == MAX_PIECES) return false;
         const SkipSummary &own = he->skip->own;
-        if (!passes(own)) return false;
-        merge(run, own);
-        pieces[count++] = Piece{he, false};
+        const Pass how = pass(own);
+        if (how == Pass::No) return false;
+        add(he, own, how, false);
         return true;
     };
+    // A subtree in line order: whole where it passes, else its near part,
+    // its root and its far part in turn. A subtree that does not pass whole
+    // may still pass part by part (a piece passed by thresholds next to one
+    // passed with the band), so each root is taken after its near part.
     auto takeSubtree = [&](HalfEdge *t) {
-        while (t != nullptr) {
-            if (count == MAX_PIECES) return false;
-            if (passes(t->skip->sum)) {
-                merge(run, t->skip->sum);
-                pieces[count++] = Piece{t, true};
-                return true;
-            }
-            HalfEdge *before = t->skip->child[1 - dir];
-            if (before != nullptr && !passes(before->skip->sum)) {
-                t = before;
+        HalfEdge *pending[MAX_DEPTH];
+        int depth = 0;
+        for (;;) {
+            if (t != nullptr) {
+                if (count == MAX_PIECES) return false;
+                const Pass whole = pass(t->skip->sum);
+                if (whole != Pass::No) {
+                    add(t, t->skip->sum, whole, true);
+                    t = nullptr;
+                    continue;
+                }
+                if (depth == MAX_DEPTH) return false;
+                pending[depth++] = t;
+                t = t->skip->child[1 - dir];
                 continue;
             }
-            if (before != nullptr) {
-                if (count == MAX_PIECES) return false;
-                merge(run, before->skip->sum);
-                pieces[count++] = Piece{before, true};
-            }
-            if (!takeNode(t)) return false;
-            t = t->skip->child[dir];
+            if (depth == 0) return true;
+            HalfEdge *root = pending[--depth];
+            if (!takeNode(root)) return false;
+            t = root->skip->child[dir];
         }
-        return true;
     };
 
     HalfEdge *start = dir == 1 ? leftEnd : rightEnd;
@@ -416,8 +432,7 @@ HalfEdge *BeachLine::treeSkip(HalfEdge *from, const Site *p, int dir) {
         return he;
     };
     if (run.maxFresh == -INF) {
-        for (int i = 0; i < count; ++i)
-            treeSkipped += pieces[i].wholeSubtree ? pieces[i].he->skip->size : 1;
+        treeSkipped += runSize;
         return lastOf(pieces[count - 1]);
     }
 
@@ -433,8 +448,7 @@ HalfEdge *BeachLine::treeSkip(HalfEdge *from, const Site *p, int dir) {
                         : breakpointAbove(he->bisector, he->side, cut, p->y);
     };
     // Half-edges of the pieces before piece i, for the tree's accounting.
-    int64_t before = 0;
-    for (int i = 0; i < count; ++i) before += pieces[i].wholeSubtree ? pieces[i].he->skip->size : 1;
+    int64_t before = runSize;
     for (int i = count - 1; i >= 0; --i) {
         const int64_t size = pieces[i].wholeSubtree ? pieces[i].he->skip->size : 1;
         before -= size;
