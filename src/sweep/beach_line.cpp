@@ -22,7 +22,8 @@
 //   follows it) give the answer for every p.y up to the run's highest site;
 //   a right half-edge whose stored line has a == 1 and b == 0 (sites of
 //   equal height, mostly) answers "not right of it" for every site of a
-//   search. These answers hold wherever the breakpoints are.
+//   search (a rule answer). These answers hold wherever the breakpoints
+//   are.
 // - Band answers: for a half-edge of the near-horizontal kind (stored a not
 //   1), past a height where its arc is wide enough ("fresh" before it), the
 //   computed answer is the exact side of its exact breakpoint whenever p.x
