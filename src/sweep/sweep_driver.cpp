@@ -12,16 +12,18 @@
 //       strip remembers. Where searches grow long, a skip tree lets them
 //       pass, in O(log n), the stretches whose answers are proven, and walk
 //       the rest as before, so the bits are the walk's: sites on vertical
-//       lines (exact or jittered by ulps) cost about O(n log n). Inputs whose
-//       long walks cross near-vertical bisectors (circles, a horizontal or
-//       diagonal line, sites spread over many orders of magnitude) still walk
-//       and cost up to O(n^2). A NaN priority sends the queue back to bucket
-//       lists walked from their heads.
+//       lines (exact or jittered by ulps) or on a horizontal line cost about
+//       O(n log n). Inputs whose long walks cross crowded near-vertical
+//       bisectors in no proven order (circles, parabolas, a diagonal line,
+//       thin strips, sites spread over many orders of magnitude) still walk
+//       there and cost up to O(n^2). A NaN priority sends the queue back to
+//       bucket lists walked from their heads.
 // Degenerate input: a site that repeats the coordinates of another enters
-//       the sweep once; the rest of its copies add nothing. Collinear sites give parallel
-//       bisectors and no circle event. NaN and infinite coordinates flow
-//       through the arithmetic under the library's NaN comparison rule; every
-//       loop stays bounded and no table index leaves its table.
+//       the sweep once; the rest of its copies add nothing. Collinear sites
+//       give parallel bisectors and no circle event. NaN and infinite
+//       coordinates flow through the arithmetic under the library's NaN
+//       comparison rule; every loop stays bounded and no table index leaves
+//       its table.
 // Memory: every record comes from a node pool, half-edges go back to theirs
 //       as they leave the line, segments are kept in blocks; about 73 bytes
 //       per site at the peak for scattered sites. Any allocation that fails
