@@ -12,27 +12,9 @@
 #include "answer_thresholds.h"
 #include "diagram_generator.h"
 #include "predicates.h"
+#include "support/test_rng.h"
 
 namespace {
-
-struct Rng {
-    uint64_t state;
-    uint64_t next() {
-        state += 0x9e3779b97f4a7c15ull;
-        uint64_t z = state;
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-        return z ^ (z >> 31);
-    }
-    double unit() { return double(next() >> 11) / 9007199254740992.0; }
-    float near(float x, int ulps) {
-        const int k = int(next() % uint64_t(2 * ulps + 1)) - ulps;
-        for (int i = 0; i < (k < 0 ? -k : k); ++i)
-            x = std::nextafter(x, k < 0 ? -INFINITY : INFINITY);
-        return x;
-    }
-    double sign() { return next() % 2 ? 1.0 : -1.0; }
-};
 
 enum Shape {
     OVERFLOWING,   // far apart beyond 1e19: c overflows to +-inf
@@ -51,7 +33,7 @@ const char *shapeName(int shape) {
     return names[shape];
 }
 
-void makePair(Rng &rng, int shape, vor::Site &l, vor::Site &u) {
+void makePair(TestRng &rng, int shape, vor::Site &l, vor::Site &u) {
     switch (shape) {
         case OVERFLOWING: {
             const double x = rng.sign() * std::pow(10.0, 19 + rng.unit() * 19);
@@ -104,7 +86,7 @@ void makePair(Rng &rng, int shape, vor::Site &l, vor::Site &u) {
 
 // A float at or next to x (the nearest ones on both sides and a few ulps
 // out), kept within the run's extent.
-float around(Rng &rng, double x, float absMax) {
+float around(TestRng &rng, double x, float absMax) {
     if (!(std::fabs(x) < absMax)) return x > 0 ? absMax : -absMax;
     const float f = rng.near(float(x), 2);
     return std::fabs(f) <= absMax ? f : float(x);
@@ -125,7 +107,7 @@ TEST(AnswerThresholds, ClaimedAnswersAreTheTestsAnswers) {
     int64_t infiniteC[SHAPES] = {};
     for (int shape = 0; shape < SHAPES; ++shape) {
         const uint64_t seed = 70 + uint64_t(shape);
-        Rng rng{seed};
+        TestRng rng{seed};
         for (int round = 0; round < 40000; ++round) {
             vor::Site l{}, u{};
             makePair(rng, shape, l, u);

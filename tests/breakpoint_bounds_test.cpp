@@ -10,26 +10,9 @@
 #include "breakpoint_bounds.h"
 #include "diagram_generator.h"
 #include "predicates.h"
+#include "support/test_rng.h"
 
 namespace {
-
-struct Rng {
-    uint64_t state;
-    uint64_t next() {
-        state += 0x9e3779b97f4a7c15ull;
-        uint64_t z = state;
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-        return z ^ (z >> 31);
-    }
-    double unit() { return double(next() >> 11) / 9007199254740992.0; }
-    float near(float x, int ulps) {
-        const int k = int(next() % uint64_t(2 * ulps + 1)) - ulps;
-        for (int i = 0; i < (k < 0 ? -k : k); ++i)
-            x = std::nextafter(x, k < 0 ? -INFINITY : INFINITY);
-        return x;
-    }
-};
 
 // The breakpoint in long double: a root of H (breakpoint_bounds.h).
 long double breakpoint(const vor::Site &l, const vor::Site &u, int8_t side, long double L) {
@@ -54,7 +37,7 @@ struct Case {
     double L;
 };
 
-Case makeCase(Rng &rng, int shape) {
+Case makeCase(TestRng &rng, int shape) {
     Case c{};
     const float x0 = 500.0f;
     switch (shape) {
@@ -84,7 +67,7 @@ Case makeCase(Rng &rng, int shape) {
 }
 
 TEST(BreakpointBounds, ClaimsAboutABreakpointHold) {
-    Rng rng{1};
+    TestRng rng{1};
     int claims = 0;
     for (int round = 0; round < 200000; ++round) {
         const Case c = makeCase(rng, round % 4);
@@ -119,7 +102,7 @@ TEST(BreakpointBounds, ClaimsAboutABreakpointHold) {
 // Two half-edges sharing the arc of s: wherever an order is claimed up to a
 // height, the breakpoints are in order at heights up to it.
 TEST(BreakpointBounds, ClaimedOrderHoldsUpToItsHeight) {
-    Rng rng{2};
+    TestRng rng{2};
     int claims = 0;
     for (int round = 0; round < 100000; ++round) {
         vor::Site sites[3];
@@ -157,7 +140,7 @@ TEST(BreakpointBounds, ClaimedOrderHoldsUpToItsHeight) {
 // Outside the band, the computed right-of answer of a near-horizontal
 // half-edge is the exact side of its breakpoint.
 TEST(BreakpointBounds, RightOfAnswersOutsideTheBandAreExact) {
-    Rng rng{3};
+    TestRng rng{3};
     vor::DiagramGenerator g;
     g.sqrtSiteCount = 64;
         g.memory.setChunkNodes(64);
@@ -225,7 +208,7 @@ SteepBreakpoint steepBreakpoint(const vor::Site &l, const vor::Site &u, int8_t s
 
 // A pair of sites of one of the shapes where near-vertical bisectors crowd
 // or lose accuracy; the caller keeps the pairs that get a == 1.
-void makeSteepPair(Rng &rng, int shape, vor::Site &l, vor::Site &u) {
+void makeSteepPair(TestRng &rng, int shape, vor::Site &l, vor::Site &u) {
     const double pi = 3.14159265358979323846;
     switch (shape) {
         case 0:  // scattered
@@ -297,7 +280,7 @@ TEST(BreakpointBounds, SteepRightOfAnswersOutsideTheBandAreExact) {
     int64_t claims[SHAPES] = {};
     for (int shape = 0; shape < SHAPES; ++shape) {
         const uint64_t seed = 40 + uint64_t(shape);
-        Rng rng{seed};
+        TestRng rng{seed};
         for (int round = 0; round < 100000; ++round) {
             constexpr int MAX_PAIRS = 3;
             vor::Site l[MAX_PAIRS], u[MAX_PAIRS];
@@ -389,7 +372,7 @@ TEST(BreakpointBounds, SteepRightOfAnswersOutsideTheBandAreExact) {
 // scattered pairs answer p anywhere in their square with a proven answer
 // nearly always.
 TEST(BreakpointBounds, SteepBandsCertifyMostOrdinaryAnswers) {
-    Rng rng{5};
+    TestRng rng{5};
     vor::DiagramGenerator g;
     g.sqrtSiteCount = 64;
         g.memory.setChunkNodes(64);

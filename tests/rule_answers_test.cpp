@@ -10,23 +10,9 @@
 #include "diagram_generator.h"
 #include "predicates.h"
 #include "rule_answers.h"
+#include "support/test_rng.h"
 
 namespace {
-
-struct Rng {
-    uint64_t state;
-    uint64_t next() {
-        state += 0x9e3779b97f4a7c15ull;
-        uint64_t z = state;
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-        return z ^ (z >> 31);
-    }
-    double unit() { return double(next() >> 11) / 9007199254740992.0; }
-    float pick(std::initializer_list<float> values) {
-        return values.begin()[next() % values.size()];
-    }
-};
 
 constexpr float BIG = std::numeric_limits<float>::max();
 constexpr float TINY = std::numeric_limits<float>::denorm_min();
@@ -35,7 +21,7 @@ constexpr float TINY = std::numeric_limits<float>::denorm_min();
 // heights at several magnitudes and signed zeros, a slope that underflows,
 // a dx that overflows), and, for a rule that claims too much, nearly level
 // ones that do not.
-void makePair(Rng &rng, int shape, vor::Site &l, vor::Site &u) {
+void makePair(TestRng &rng, int shape, vor::Site &l, vor::Site &u) {
     switch (shape) {
         case 0: {  // a horizontal line
             const float y = float(rng.unit() * 1000);
@@ -78,7 +64,7 @@ void makePair(Rng &rng, int shape, vor::Site &l, vor::Site &u) {
 
 // A site at or above u: at u's height or above it, near u.x, far from it,
 // on it, or at the ends of the float range.
-vor::Site makeQuery(Rng &rng, const vor::Site &u) {
+vor::Site makeQuery(TestRng &rng, const vor::Site &u) {
     const float ys[] = {u.y, u.y, std::nextafter(u.y, BIG), u.y + float(rng.unit() * 1000),
                         float(u.y + rng.unit() * 1e30), BIG};
     float y = ys[rng.next() % 6];
@@ -98,7 +84,7 @@ vor::Site makeQuery(Rng &rng, const vor::Site &u) {
 }
 
 TEST(RuleAnswers, RightHalfEdgesOfALevelLineNeverAnswerRightOf) {
-    Rng rng{16};
+    TestRng rng{16};
     vor::DiagramGenerator g;
     g.memory.setChunkNodes(64);
     g.memory.poolInit(g.bisectorPool, sizeof(vor::Bisector));

@@ -129,6 +129,16 @@ double flatReach(const Bisector *e, SiteExtent sites) {
     return std::isfinite(reach) ? reach : INF;
 }
 
+// The half-edge's threshold on its far side of u.x, reach beyond it (one
+// double step further out): the far side is the left one for a left
+// half-edge ("not right of" there) and the right one for a right half-edge.
+void passBeyond(AnswerThresholds &t, int8_t side, double ux, double reach) {
+    if (side == SIDE_LEFT)
+        t.passLeft = std::nextafter(ux - reach, -INF);
+    else
+        t.passRight = std::nextafter(ux + reach, INF);
+}
+
 }  // namespace
 
 AnswerThresholds answerThresholds(const Bisector *e, int8_t side, SiteExtent sites) {
@@ -140,11 +150,7 @@ AnswerThresholds answerThresholds(const Bisector *e, int8_t side, SiteExtent sit
         return t;
     if (!(e->a == 1.0f)) {
         const double reach = flatReach(e, sites);
-        if (reach == INF) return t;
-        if (side == SIDE_LEFT)
-            t.passLeft = std::nextafter(ux - reach, -INF);
-        else
-            t.passRight = std::nextafter(ux + reach, INF);
+        if (reach != INF) passBeyond(t, side, ux, reach);
         return t;
     }
     // Level lines: "not right of" at every p.x (rule_answers.h).
@@ -163,11 +169,7 @@ AnswerThresholds answerThresholds(const Bisector *e, int8_t side, SiteExtent sit
     } else {
         // Left with b < 0, right with b > 0: outside the quadratic's reach.
         const double reach = quadraticReach(e, sites);
-        if (reach == INF) return t;
-        if (side == SIDE_LEFT)
-            t.passLeft = std::nextafter(ux - reach, -INF);
-        else
-            t.passRight = std::nextafter(ux + reach, INF);
+        if (reach != INF) passBeyond(t, side, ux, reach);
     }
     return t;
 }
