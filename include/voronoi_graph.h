@@ -178,6 +178,139 @@ VORONOI_EXPORT int32_t VORONOI_CALL voronoi_neighbours(int32_t numSites, float m
                                                        int32_t *neighbourOffsets,
                                                        int32_t *neighbours, int32_t capacity);
 
+/*
+ * The diagram as a planar graph, with its Delaunay triangles and convex hull,
+ * from one sweep, kept in an opaque handle that the functions below read.
+ *
+ * voronoi_diagram_create sweeps the sites once and builds everything; the
+ * getters copy parts out. A handle never changes after it is made, so any
+ * number of threads may read one handle at once; it is freed once, by
+ * voronoi_diagram_free, after its last reader. Sites with a NaN or infinite
+ * coordinate are left out (no cell, no triangle, never found); a repeated
+ * site is represented by its first copy in the input (later copies have an
+ * empty cell and appear in no triangle and no hull). Unlike voronoi() and
+ * voronoi_cells there is no minimum distance: every pair of distinct sites
+ * keeps its edge, so the cells tile the box.
+ *
+ * The graph, clipped to the box:
+ *  - vertices: each Voronoi vertex inside the box (the box's boundary
+ *    included) once, at the centre of the circle through its sites,
+ *    computed in double precision from the input floats; then the points
+ *    where edges leave the box; then the box's corners. Where four or more
+ *    sites lie on one circle (exactly, in the input floats), their cells
+ *    meet at one vertex, and there is no edge of zero length.
+ *  - edges: pairs of vertex indices with the two sites whose cells they
+ *    separate (site1 < site2), then the pieces of the box's sides, which
+ *    have site2 = -1. Every edge has two different vertices.
+ *  - cells: each site's cell as a counter-clockwise ring of vertex indices,
+ *    the first not repeated at the end. Two cells that share an edge share
+ *    its two vertex indices, so the graph is planar: V - E + F = 1 + C,
+ *    with F the non-empty cells and C = 1 (the box is connected).
+ * Triangles: the Delaunay triangles, counter-clockwise triples of site
+ * indices (first copies). Where four or more sites lie on one circle, they
+ * are triangulated as the sweep met them: the same on every platform.
+ * Hull: the convex hull of the distinct finite sites, counter-clockwise,
+ * starting at the lowest site (smallest y, then smallest x), without sites
+ * on its edges between two corners. One distinct site gives a hull of one;
+ * sites all on one line give its two ends and no triangles.
+ *
+ * The sweep runs in float arithmetic, as voronoi_neighbours describes (with
+ * the same scaling of very large or very small coordinates), and the graph
+ * takes its combinatorics from it: where float rounding sends the sweep
+ * wrong (see voronoi_neighbours), a triangle may fail the empty-circle test
+ * and its cells then overlap slightly; no call crashes, loops or reads
+ * outside the handle because of it.
+ *
+ * Cost: O(n log n) time; the handle holds about 300 bytes per site.
+ * Returns 0 with *diagram set, or a negative result with *diagram = NULL:
+ * VORONOI_GRAPH_ERROR_INVALID_ARGUMENT (a negative numSites, null site
+ * arrays with numSites > 0, a null diagram), OUT_OF_MEMORY, TOO_LARGE.
+ * A box that is not finite or has no area gives no vertices, edges or cells
+ * (the triangles and the hull do not depend on the box).
+ */
+typedef struct voronoi_diagram voronoi_diagram;
+
+VORONOI_EXPORT int32_t VORONOI_CALL voronoi_diagram_create(int32_t numSites,
+                                                           float borderX1, float borderX2,
+                                                           float borderY1, float borderY2,
+                                                           const float *siteX,
+                                                           const float *siteY,
+                                                           voronoi_diagram **diagram);
+
+/* Frees the handle; a null handle is ignored. */
+VORONOI_EXPORT void VORONOI_CALL voronoi_diagram_free(voronoi_diagram *diagram);
+
+/*
+ * The getters follow one rule: each returns the number of items it has
+ * (vertices, edges, ring entries, triangles or hull sites) and writes them
+ * only when that number is at most capacity (so capacity 0 with null arrays
+ * asks for the number). A null diagram, a negative capacity, or null arrays
+ * with a positive capacity return VORONOI_GRAPH_ERROR_INVALID_ARGUMENT.
+ */
+VORONOI_EXPORT int32_t VORONOI_CALL voronoi_diagram_vertices(const voronoi_diagram *diagram,
+                                                             double *x, double *y,
+                                                             int32_t capacity);
+
+VORONOI_EXPORT int32_t VORONOI_CALL voronoi_diagram_edges(const voronoi_diagram *diagram,
+                                                          int32_t *vertex1, int32_t *vertex2,
+                                                          int32_t *site1, int32_t *site2,
+                                                          int32_t capacity);
+
+/* Site i's ring is vertices[offsets[i] .. offsets[i + 1] - 1]; offsets has
+   numSites + 1 entries and is written whenever the result is not negative
+   (it may be null). */
+VORONOI_EXPORT int32_t VORONOI_CALL voronoi_diagram_cells(const voronoi_diagram *diagram,
+                                                          int32_t *offsets, int32_t *vertices,
+                                                          int32_t capacity);
+
+/* Triangle t is corners[3t], corners[3t + 1], corners[3t + 2]; capacity
+   counts triangles. */
+VORONOI_EXPORT int32_t VORONOI_CALL voronoi_diagram_triangles(const voronoi_diagram *diagram,
+                                                              int32_t *corners,
+                                                              int32_t capacity);
+
+VORONOI_EXPORT int32_t VORONOI_CALL voronoi_diagram_hull(const voronoi_diagram *diagram,
+                                                         int32_t *sites, int32_t capacity);
+
+/*
+ * The nearest site to each query point (x[q], y[q]): its index (a first
+ * copy) in nearest[q], or -1 for a query with a NaN coordinate or when the
+ * diagram has no finite site. Distances are compared exactly, so the answer
+ * is a nearest site of the input floats; between sites at exactly the same
+ * distance it is any one of them. Each query walks the Delaunay graph from
+ * a start found in a grid over the sites, so nearby queries and uniform
+ * sites cost O(1) each. Returns numQueries, or INVALID_ARGUMENT (a null
+ * diagram, a negative numQueries, null arrays with numQueries > 0).
+ */
+VORONOI_EXPORT int32_t VORONOI_CALL voronoi_diagram_find(const voronoi_diagram *diagram,
+                                                         int32_t numQueries,
+                                                         const double *x, const double *y,
+                                                         int32_t *nearest);
+
+/*
+ * Each cell's area and centroid (numSites entries each; any array may be
+ * null): area 0 and a NaN centroid for an empty cell. Returns numSites, or
+ * INVALID_ARGUMENT for a null diagram.
+ */
+VORONOI_EXPORT int32_t VORONOI_CALL voronoi_diagram_centroids(const voronoi_diagram *diagram,
+                                                              double *centroidX,
+                                                              double *centroidY,
+                                                              double *area);
+
+/*
+ * Lloyd relaxation: iterations times, every site with a non-empty cell
+ * moves to its cell's centroid (rounded to float); the others stay.
+ * outX/outY receive the sites (numSites each) and may be siteX/siteY
+ * themselves. Returns 0, or the negative results of voronoi_diagram_create
+ * (also for a negative iterations count or null output arrays), with the
+ * output arrays then unchanged.
+ */
+VORONOI_EXPORT int32_t VORONOI_CALL voronoi_relax(int32_t numSites, float borderX1,
+                                                  float borderX2, float borderY1,
+                                                  float borderY2, const float *siteX,
+                                                  const float *siteY, int32_t iterations,
+                                                  float *outX, float *outY);
+
 #ifdef __cplusplus
 }
 #endif

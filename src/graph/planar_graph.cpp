@@ -1,0 +1,1 @@
+#include "planar_graph.h"
