@@ -25,4 +25,22 @@ void writeGeoJson(std::ostream &out, const Cells &cells) {
     out << "\n]}\n";
 }
 
+void writeGraphGeoJson(std::ostream &out, const PlanarGraph &graph) {
+    out << "{\"type\":\"FeatureCollection\",\"features\":[";
+    for (std::size_t j = 0; j < graph.vertex1.size(); ++j) {
+        const auto a = static_cast<std::size_t>(graph.vertex1[j]);
+        const auto b = static_cast<std::size_t>(graph.vertex2[j]);
+        out << (j == 0 ? "\n" : ",\n") << "{\"type\":\"Feature\",\"properties\":{\"vertex1\":" << a
+            << ",\"vertex2\":" << b << ",\"site1\":" << graph.site1[j] << ",\"site2\":";
+        if (graph.site2[j] < 0)
+            out << "null";
+        else
+            out << graph.site2[j];
+        out << "},\"geometry\":{\"type\":\"LineString\",\"coordinates\":[["
+            << formatCoordinate(graph.x[a]) << ',' << formatCoordinate(graph.y[a]) << "],["
+            << formatCoordinate(graph.x[b]) << ',' << formatCoordinate(graph.y[b]) << "]]}}";
+    }
+    out << "\n]}\n";
+}
+
 }  // namespace vcli

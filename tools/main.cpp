@@ -1,5 +1,6 @@
 // voronoi-cli: reads or makes sites, runs the library on them and writes
-// the segments as CSV and, on request, as an SVG picture.
+// the segments as CSV and, on request, a picture, cells, triangles and the
+// planar graph.
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "default_box.h"
+#include "diagram_run.h"
 #include "geojson_writer.h"
 #include "graph_run.h"
 #include "voronoi.h"
@@ -97,15 +99,35 @@ private:
     std::ofstream file_;
 };
 
+std::string formatMs(double ms) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f ms", ms);
+    return text;
+}
+
 int run(const vcli::Options &o) {
     // Sites first: an output file may be the input file.
-    const vcli::Sites sites = loadSites(o);
+    vcli::Sites sites = loadSites(o);
     const vcli::Box box = o.box ? *o.box : vcli::defaultBox(sites);
     Output csv(o.outPath);
     std::optional<Output> svg;
     if (!o.svgPath.empty()) svg.emplace(o.svgPath);
     std::optional<Output> geojson;
     if (!o.cellsPath.empty()) geojson.emplace(o.cellsPath);
+    std::optional<Output> trianglesOut;
+    if (!o.trianglesPath.empty()) trianglesOut.emplace(o.trianglesPath);
+    std::optional<Output> graphOut;
+    if (!o.graphPath.empty()) graphOut.emplace(o.graphPath);
+
+    // Relaxed in the input sites' box, which then stays the box of every
+    // output: the relaxed sites' own bounding box would shrink with each run.
+    double relaxMs = 0;
+    if (o.relaxSteps > 0) {
+        const auto relaxStart = std::chrono::steady_clock::now();
+        sites = vcli::relaxSites(sites, box, o.relaxSteps);
+        relaxMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - relaxStart)
+                      .count();
+    }
 
     // The graph library gives the same segments, with their sites.
     const auto start = std::chrono::steady_clock::now();
@@ -141,6 +163,17 @@ int run(const vcli::Options &o) {
         vcli::writeGeoJson(geojson->stream(), *cells);
         geojson->finish();
     }
+    if (trianglesOut || graphOut) {
+        const vcli::Diagram diagram(sites, box);
+        if (trianglesOut) {
+            vcli::writeTriangles(trianglesOut->stream(), diagram.triangles());
+            trianglesOut->finish();
+        }
+        if (graphOut) {
+            vcli::writeGraphGeoJson(graphOut->stream(), diagram.graph());
+            graphOut->finish();
+        }
+    }
     if (svg) {
         vcli::writeSvg(svg->stream(), box, segments, sites, o.fillCells ? &*cells : nullptr);
         svg->finish();
@@ -151,8 +184,11 @@ int run(const vcli::Options &o) {
         if (segments.size() != fromLibrary)
             dropped = " (the library's " + std::to_string(fromLibrary) + " less " +
                       std::to_string(fromLibrary - segments.size()) + " repeated or zero-length)";
-        std::fprintf(stderr, "voronoi-cli: %zu sites, %zu segments%s, %.3f ms\n", sites.x.size(),
-                     segments.size(), dropped.c_str(), ms);
+        std::string relaxed;
+        if (o.relaxSteps > 0)
+            relaxed = "; " + std::to_string(o.relaxSteps) + " Lloyd steps, " + formatMs(relaxMs);
+        std::fprintf(stderr, "voronoi-cli: %zu sites, %zu segments%s, %.3f ms%s\n", sites.x.size(),
+                     segments.size(), dropped.c_str(), ms, relaxed.c_str());
     }
     return 0;
 }

@@ -40,6 +40,22 @@ const char *usageText() {
            "                         GeoJSON FeatureCollection of Polygons, property\n"
            "                         \"site\" the site's index\n"
            "  --fill-cells           fill each cell in the --svg picture\n"
+           "  --triangles FILE       write the Delaunay triangles, one 'a,b,c' line each:\n"
+           "                         three site indices, counter-clockwise (sites on one\n"
+           "                         circle split as the sweep met them)\n"
+           "  --graph FILE           write the diagram clipped to the box as a planar\n"
+           "                         graph: a GeoJSON FeatureCollection of LineStrings,\n"
+           "                         one per edge, the box's sides included, properties\n"
+           "                         \"vertex1\" and \"vertex2\" (the ends' vertex indices;\n"
+           "                         edges that meet share the vertex, to the bit) and\n"
+           "                         \"site1\" and \"site2\" (the two sites it separates;\n"
+           "                         site2 null on the box's sides). No minimum distance:\n"
+           "                         the graph's cells tile the box\n"
+           "  --relax N              move the sites N times to their cells' centroids\n"
+           "                         (Lloyd relaxation, within the box) before anything\n"
+           "                         is computed: every output, the CSV included, is of\n"
+           "                         the relaxed sites, and the default box is the input\n"
+           "                         sites'\n"
            "  --stats                print sites, segments and time to standard error\n"
            "  -h, --help             show this help\n"
            "  --version              show the version and exit\n"
@@ -143,6 +159,16 @@ bool parseColumns(Cursor &cursor, Options &o) {
     return true;
 }
 
+// The field of an option that names an output file, or null.
+std::string *outputPath(const std::string &arg, Options &o) {
+    if (arg == "--out") return &o.outPath;
+    if (arg == "--svg") return &o.svgPath;
+    if (arg == "--cells") return &o.cellsPath;
+    if (arg == "--triangles") return &o.trianglesPath;
+    if (arg == "--graph") return &o.graphPath;
+    return nullptr;
+}
+
 bool parseOne(Cursor &cursor, const std::string &arg, Options &o) {
     if (arg == "-h" || arg == "--help") {
         o.help = true;
@@ -177,14 +203,22 @@ bool parseOne(Cursor &cursor, const std::string &arg, Options &o) {
             cursor.error = "--min-distance: must not be negative";
             return false;
         }
-    } else if (arg == "--out" || arg == "--svg" || arg == "--cells") {
+    } else if (std::string *path = outputPath(arg, o)) {
         const std::string *text = cursor.value(arg);
         if (!text) return false;
         if (text->empty()) {
             cursor.error = arg + ": empty file name";
             return false;
         }
-        (arg == "--out" ? o.outPath : arg == "--svg" ? o.svgPath : o.cellsPath) = *text;
+        *path = *text;
+    } else if (arg == "--relax") {
+        std::uint64_t n = 0;
+        if (!cursor.count(arg, n)) return false;
+        if (n > static_cast<std::uint64_t>(INT32_MAX)) {
+            cursor.error = "--relax: at most " + std::to_string(INT32_MAX) + " steps";
+            return false;
+        }
+        o.relaxSteps = static_cast<std::int32_t>(n);
     } else if (arg == "--dedupe") {
         o.dedupe = true;
     } else if (arg == "--raw") {

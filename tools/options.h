@@ -26,6 +26,9 @@ struct Options {
     bool withSites = false;  // two site indices on each CSV line
     std::string cellsPath;   // empty: no GeoJSON cells
     bool fillCells = false;  // the SVG fills each cell
+    std::string trianglesPath;  // empty: no Delaunay triangles
+    std::string graphPath;      // empty: no GeoJSON graph
+    std::int32_t relaxSteps = 0;  // Lloyd steps applied to the sites first
     bool stats = false;
     bool help = false;
     bool version = false;

@@ -24,6 +24,10 @@ void writeCsvWithSites(std::ostream &out, const std::vector<Segment> &segments,
     }
 }
 
+void writeTriangles(std::ostream &out, const std::vector<Triangle> &triangles) {
+    for (const Triangle &t : triangles) out << t[0] << ',' << t[1] << ',' << t[2] << '\n';
+}
+
 namespace {
 
 constexpr double LONG_SIDE_PX = 800;

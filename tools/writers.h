@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "diagram_run.h"
 #include "graph_run.h"
 #include "records.h"
 
@@ -16,6 +17,9 @@ void writeCsv(std::ostream &out, const std::vector<Segment> &segments);
 // One "x1,y1,x2,y2,site1,site2" line per segment, no header.
 void writeCsvWithSites(std::ostream &out, const std::vector<Segment> &segments,
                        const std::vector<SitePair> &sites);
+
+// One "a,b,c" line per triangle (site indices), no header.
+void writeTriangles(std::ostream &out, const std::vector<Triangle> &triangles);
 
 // The box, the edges and the sites, the longer side of the box drawn 800
 // pixels long, y pointing up. Non-finite segments are left out. With cells,

@@ -10,7 +10,8 @@ TEST(Options, ReadsEveryOption) {
                                           "clusters", "--box", "-10", "10", "-5", "5",
                                           "--min-distance", "0.5", "--out", "a.csv", "--svg",
                                           "a.svg", "--dedupe", "--stats", "--with-sites",
-                                          "--cells", "a.geojson", "--fill-cells"});
+                                          "--cells", "a.geojson", "--fill-cells", "--triangles",
+                                          "a.tri", "--graph", "g.geojson", "--relax", "3"});
     ASSERT_EQ(p.error, "");
     const Options &o = p.options;
     EXPECT_EQ(*o.randomCount, 50);
@@ -27,6 +28,9 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_TRUE(o.dedupe && o.stats);
     EXPECT_TRUE(o.withSites && o.fillCells);
     EXPECT_EQ(o.cellsPath, "a.geojson");
+    EXPECT_EQ(o.trianglesPath, "a.tri");
+    EXPECT_EQ(o.graphPath, "g.geojson");
+    EXPECT_EQ(o.relaxSteps, 3);
 }
 
 TEST(Options, HelpAndVersionAreFlags) {
@@ -45,6 +49,7 @@ TEST(Options, DefaultsReadStandardInput) {
     ASSERT_EQ(p.error, "");
     EXPECT_EQ(p.options.inputPath, "");
     EXPECT_FALSE(p.options.randomCount || p.options.box);
+    EXPECT_EQ(p.options.relaxSteps, 0);
     EXPECT_EQ(parseOptions({"-"}).options.inputPath, "-");
 }
 
@@ -74,6 +79,11 @@ TEST(Options, RejectsBadCommandLines) {
         {{"--svg"}, "--svg needs a value"},
         {{"--cells", ""}, "empty file name"},
         {{"--fill-cells"}, "give --svg FILE too"},
+        {{"--triangles"}, "--triangles needs a value"},
+        {{"--graph", ""}, "--graph: empty file name"},
+        {{"--relax"}, "--relax needs a value"},
+        {{"--relax", "-1"}, "--relax: '-1' is not a non-negative integer"},
+        {{"--relax", "2147483648"}, "--relax: at most 2147483647 steps"},
         {{"--columns"}, "--columns needs a value"},
         {{"--columns", "lon"}, "--columns needs two column names of the header, X,Y (such as lon,lat), got 'lon'"},
         {{"--columns", "lon,"}, "needs two column names"},

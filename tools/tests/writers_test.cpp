@@ -107,6 +107,41 @@ TEST(GeoJson, CoordinatesThatAreFloatsAreWrittenAsFloats) {
     EXPECT_NE(out.str().find("[[[0,0],[0.35,0],[0,0.35],[0,0]]]"), std::string::npos) << out.str();
 }
 
+TEST(Triangles, OneLineOfThreeSiteIndicesEach) {
+    std::ostringstream out;
+    writeTriangles(out, {{0, 1, 2}, {2, 1, 30}});
+    EXPECT_EQ(out.str(), "0,1,2\n2,1,30\n");
+    std::ostringstream none;
+    writeTriangles(none, {});
+    EXPECT_EQ(none.str(), "");
+}
+
+TEST(GeoJson, GraphEdgesAreLineStringsBetweenSharedVertices) {
+    // Two sites, x = 0 and x = 2, in the box [-1, 3] x [0, 1]: the bisector
+    // x = 1 and two pieces of the box's sides, which have no second site.
+    PlanarGraph g;
+    g.x = {1, 1, -1, 3};
+    g.y = {0, 1, 0, 0};
+    g.vertex1 = {0, 2, 0};
+    g.vertex2 = {1, 0, 3};
+    g.site1 = {0, 0, 1};
+    g.site2 = {1, -1, -1};
+    std::ostringstream out;
+    writeGraphGeoJson(out, g);
+    EXPECT_EQ(out.str(),
+              "{\"type\":\"FeatureCollection\",\"features\":[\n"
+              "{\"type\":\"Feature\",\"properties\":{\"vertex1\":0,\"vertex2\":1,\"site1\":0,\"site2\":1},"
+              "\"geometry\":{\"type\":\"LineString\",\"coordinates\":[[1,0],[1,1]]}},\n"
+              "{\"type\":\"Feature\",\"properties\":{\"vertex1\":2,\"vertex2\":0,\"site1\":0,\"site2\":null},"
+              "\"geometry\":{\"type\":\"LineString\",\"coordinates\":[[-1,0],[1,0]]}},\n"
+              "{\"type\":\"Feature\",\"properties\":{\"vertex1\":0,\"vertex2\":3,\"site1\":1,\"site2\":null},"
+              "\"geometry\":{\"type\":\"LineString\",\"coordinates\":[[1,0],[3,0]]}}\n"
+              "]}\n");
+    std::ostringstream empty;
+    writeGraphGeoJson(empty, PlanarGraph{});
+    EXPECT_EQ(empty.str(), "{\"type\":\"FeatureCollection\",\"features\":[\n]}\n");
+}
+
 TEST(Svg, FillsEachCellUnderTheEdges) {
     Cells cells;
     cells.offsets = {0, 4, 4};
