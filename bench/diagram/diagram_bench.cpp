@@ -374,10 +374,10 @@ int main(int argc, char **argv) {
         for (int r = 0; r < 5; ++r) {
             const double t = timed(
                 [&] {
-                    return int64_t(check(voronoi_relax(int32_t(relaxSize), s.box.x1, s.box.x2, s.box.y1, s.box.y2,
-                                                       s.x.data(), s.y.data(), relaxSteps, ox.data(), oy.data()),
-                                         "voronoi_relax")) +
-                           relaxSteps;
+                    check(voronoi_relax(int32_t(relaxSize), s.box.x1, s.box.x2, s.box.y1, s.box.y2, s.x.data(),
+                                        s.y.data(), relaxSteps, ox.data(), oy.data()),
+                          "voronoi_relax");
+                    return int64_t(relaxSteps);  // the row's items: the steps
                 },
                 items);
             row("relax", relaxSize, "voronoi_relax", r, t, items);
