@@ -135,6 +135,59 @@ expect 0 "" "0 0\n2 0\n" --box -10 10 -10 10 --with-sites --dedupe
 [ "$(cat "$work/out")" = "1,-10,1,10,0,1" ] || fail "--with-sites --dedupe: $(cat "$work/out")"
 expect 2 "give --svg FILE too" "0 0\n" --fill-cells
 
+# The diagram handle: Delaunay triangles and the planar graph of one sweep.
+expect 0 "" "" "$data/three.txt" --box -10 10 -10 10 --triangles "$work/three.tri" --graph "$work/three.graph"
+grep -qxE '0,1,2|1,2,0|2,0,1' "$work/three.tri" && [ "$(wc -l <"$work/three.tri")" -eq 1 ] \
+  || fail "--triangles: expected the one counter-clockwise triangle: $(cat "$work/three.tri")"
+# One vertex inside, three edges out of it, the box's sides cut into seven.
+[ "$(grep -c '"type":"Feature"' "$work/three.graph")" -eq 10 ] || fail "--graph: expected 10 edges: $(cat "$work/three.graph")"
+[ "$(grep -c '"site2":null' "$work/three.graph")" -eq 7 ] || fail "--graph: expected 7 pieces of the box's sides"
+grep -qE '"site1":0,"site2":1\},"geometry":\{"type":"LineString","coordinates":(\[\[2,0.8333333333333334\],\[2,-10\]\]|\[\[2,-10\],\[2,0.8333333333333334\]\])\}' \
+  "$work/three.graph" || fail "--graph: the edge of sites 0 and 1: $(cat "$work/three.graph")"
+head -n 1 "$work/three.graph" | grep -qxF '{"type":"FeatureCollection","features":[' || fail "--graph: not a FeatureCollection"
+tail -n 1 "$work/three.graph" | grep -qxF ']}' || fail "--graph: not closed"
+# Every end of an edge is the same text wherever it appears: the edges meet.
+ends=$(sed -n 's/.*"vertex1":\([0-9]*\),"vertex2":\([0-9]*\),.*"coordinates":\[\(\[[^]]*\]\),\(\[[^]]*\]\)\].*/\1 \3\n\2 \4/p' \
+  "$work/three.graph" | sort -u)
+[ "$(echo "$ends" | wc -l)" -eq 8 ] && [ "$(echo "$ends" | cut -d' ' -f1 | sort -u | wc -l)" -eq 8 ] \
+  || fail "--graph: each of the 8 vertices must have one position: $ends"
+# Repeated sites: the first copy stands for them; sites on a line make no triangle.
+expect 0 "" "0 0\n4 0\n0 0\n2 3\n" --box -10 10 -10 10 --triangles "$work/repeated.tri"
+grep -qxE '0,1,3|1,3,0|3,0,1' "$work/repeated.tri" || fail "--triangles, a repeated site: $(cat "$work/repeated.tri")"
+expect 0 "" "0 5\n1 5\n2 5\n" --triangles "$work/line.tri"
+[ -e "$work/line.tri" ] && [ ! -s "$work/line.tri" ] || fail "--triangles, sites on a line: $(cat "$work/line.tri")"
+expect 0 "" "5 5\n" --box 0 10 0 10 --graph "$work/one.graph"
+[ "$(grep -c '"site1":0,"site2":null' "$work/one.graph")" -eq 4 ] || fail "--graph, one site: $(cat "$work/one.graph")"
+expect 0 "" "" --random 0 --triangles "$work/none.tri" --graph "$work/none.graph"
+[ ! -s "$work/none.tri" ] || fail "--triangles of no sites: $(cat "$work/none.tri")"
+expect 0 "" "" --random 2000 --seed 3 --triangles "$work/random.tri" --graph "$work/random.graph"
+[ "$(wc -l <"$work/random.tri")" -gt 3000 ] || fail "--triangles, 2000 random sites: $(wc -l <"$work/random.tri") triangles"
+expect 2 "cannot open for writing" "1 1\n" --out "$work/early2.csv" --triangles "$work/no/such/dir/x.tri"
+[ ! -s "$work/early2.csv" ] || fail "a bad --triangles path still let the CSV be written"
+expect 2 "cannot open for writing" "1 1\n" --graph "$work/no/such/dir/x.geojson"
+expect 2 "--graph: empty file name" "1 1\n" --graph ""
+
+# Lloyd relaxation: two sites in [-2, 2] x [-1, 1] move to their cells'
+# centroids, (-0.75, 0) and (1.25, 0), then (-0.875, 0) and (1.125, 0).
+expect 0 "" "0 0\n1 0\n" --box -2 2 -1 1 --relax 1 --with-sites
+[ "$(cat "$work/out")" = "0.25,-1,0.25,1,0,1" ] || fail "--relax 1: $(cat "$work/out")"
+expect 0 "2 sites, 1 segments, " "0 0\n1 0\n" --box -2 2 -1 1 --relax 2 --stats --triangles "$work/relaxed.tri" \
+  --graph "$work/relaxed.graph" --cells "$work/relaxed.cells" --svg "$work/relaxed.svg"
+[ "$(cat "$work/out")" = "0.125,-1,0.125,1" ] || fail "--relax 2: $(cat "$work/out")"
+grep -q "2 Lloyd steps" "$work/err" || fail "--relax --stats: $(cat "$work/err")"
+grep -qF '[0.125,-1]' "$work/relaxed.graph" || fail "--relax: the graph is not of the relaxed sites: $(cat "$work/relaxed.graph")"
+grep -qF '[0.125,-1]' "$work/relaxed.cells" || fail "--relax: the cells are not of the relaxed sites: $(cat "$work/relaxed.cells")"
+expect 0 "" "0 0\n1 0\n" --box -2 2 -1 1 --relax 0
+[ "$(cat "$work/out")" = "0.5,-1,0.5,1" ] || fail "--relax 0: $(cat "$work/out")"
+# Random sites, the default box: repeatable, and the sites do move.
+expect 0 "" "" --random 300 --seed 9 --relax 3 --out "$work/relaxed.csv" --svg "$work/relaxed-random.svg"
+expect 0 "" "" --random 300 --seed 9 --relax 3 --out "$work/relaxed.again.csv"
+cmp -s "$work/relaxed.csv" "$work/relaxed.again.csv" || fail "--relax: not repeatable"
+expect 0 "" "" --random 300 --seed 9 --out "$work/unrelaxed.csv"
+! cmp -s "$work/relaxed.csv" "$work/unrelaxed.csv" || fail "--relax 3 left the diagram as it was"
+expect 2 "--relax: '-1' is not a non-negative integer" "0 0\n" --relax -1
+expect 2 "--relax needs a value" "0 0\n" --relax
+
 # Bad input: exit status 2 and where.
 expect 2 "<stdin>: line 3, column 3: 'oops' is not a number" "@$data/bad.txt" -
 expect 2 "bad.txt: line 3, column 3" "" "$data/bad.txt"
