@@ -118,6 +118,8 @@ int run(const vcli::Options &o) {
     if (!o.trianglesPath.empty()) trianglesOut.emplace(o.trianglesPath);
     std::optional<Output> graphOut;
     if (!o.graphPath.empty()) graphOut.emplace(o.graphPath);
+    std::optional<Output> sitesOut;
+    if (!o.sitesOutPath.empty()) sitesOut.emplace(o.sitesOutPath);
 
     // Relaxed in the input sites' box, which then stays the box of every
     // output: the relaxed sites' own bounding box would shrink with each run.
@@ -127,6 +129,11 @@ int run(const vcli::Options &o) {
         sites = vcli::relaxSites(sites, box, o.relaxSteps);
         relaxMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - relaxStart)
                       .count();
+    }
+
+    if (sitesOut) {
+        vcli::writeSites(sitesOut->stream(), sites);
+        sitesOut->finish();
     }
 
     // The graph library gives the same segments, with their sites.

@@ -56,6 +56,9 @@ const char *usageText() {
            "                         is computed: every output, the CSV included, is of\n"
            "                         the relaxed sites, and the default box is the input\n"
            "                         sites'\n"
+           "  --sites-out FILE       write the sites the outputs are of (relaxed with\n"
+           "                         --relax, made by --random) as 'x,y' lines under an\n"
+           "                         'x,y' header: an input file for a later run\n"
            "  --stats                print sites, segments and time to standard error\n"
            "  -h, --help             show this help\n"
            "  --version              show the version and exit\n"
@@ -166,6 +169,7 @@ std::string *outputPath(const std::string &arg, Options &o) {
     if (arg == "--cells") return &o.cellsPath;
     if (arg == "--triangles") return &o.trianglesPath;
     if (arg == "--graph") return &o.graphPath;
+    if (arg == "--sites-out") return &o.sitesOutPath;
     return nullptr;
 }
 

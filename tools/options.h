@@ -29,6 +29,7 @@ struct Options {
     std::string trianglesPath;  // empty: no Delaunay triangles
     std::string graphPath;      // empty: no GeoJSON graph
     std::int32_t relaxSteps = 0;  // Lloyd steps applied to the sites first
+    std::string sitesOutPath;     // empty: the sites are not written
     bool stats = false;
     bool help = false;
     bool version = false;

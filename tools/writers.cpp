@@ -28,6 +28,12 @@ void writeTriangles(std::ostream &out, const std::vector<Triangle> &triangles) {
     for (const Triangle &t : triangles) out << t[0] << ',' << t[1] << ',' << t[2] << '\n';
 }
 
+void writeSites(std::ostream &out, const Sites &sites) {
+    out << "x,y\n";
+    for (std::size_t i = 0; i < sites.x.size(); ++i)
+        out << formatFloat(sites.x[i]) << ',' << formatFloat(sites.y[i]) << '\n';
+}
+
 namespace {
 
 constexpr double LONG_SIDE_PX = 800;

@@ -21,6 +21,10 @@ void writeCsvWithSites(std::ostream &out, const std::vector<Segment> &segments,
 // One "a,b,c" line per triangle (site indices), no header.
 void writeTriangles(std::ostream &out, const std::vector<Triangle> &triangles);
 
+// An "x,y" header, then one "x,y" line per site: what the site reader reads
+// back to the same floats.
+void writeSites(std::ostream &out, const Sites &sites);
+
 // The box, the edges and the sites, the longer side of the box drawn 800
 // pixels long, y pointing up. Non-finite segments are left out. With cells,
 // each cell is filled first, in a colour of its own.

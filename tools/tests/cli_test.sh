@@ -185,6 +185,12 @@ expect 0 "" "" --random 300 --seed 9 --relax 3 --out "$work/relaxed.again.csv"
 cmp -s "$work/relaxed.csv" "$work/relaxed.again.csv" || fail "--relax: not repeatable"
 expect 0 "" "" --random 300 --seed 9 --out "$work/unrelaxed.csv"
 ! cmp -s "$work/relaxed.csv" "$work/unrelaxed.csv" || fail "--relax 3 left the diagram as it was"
+# The relaxed sites, written, are an input that gives the relaxed diagram.
+expect 0 "" "" --random 300 --seed 9 --relax 3 --box 0 1 0 1 --sites-out "$work/relaxed-sites.csv" --out "$work/r1.csv"
+head -n 1 "$work/relaxed-sites.csv" | grep -qx 'x,y' || fail "--sites-out: no header"
+[ "$(wc -l <"$work/relaxed-sites.csv")" -eq 301 ] || fail "--sites-out: expected 300 sites"
+expect 0 "" "" "$work/relaxed-sites.csv" --box 0 1 0 1 --out "$work/r2.csv"
+cmp -s "$work/r1.csv" "$work/r2.csv" || fail "--sites-out: the written sites give another diagram"
 expect 2 "--relax: '-1' is not a non-negative integer" "0 0\n" --relax -1
 expect 2 "--relax needs a value" "0 0\n" --relax
 

@@ -11,7 +11,7 @@ TEST(Options, ReadsEveryOption) {
                                           "--min-distance", "0.5", "--out", "a.csv", "--svg",
                                           "a.svg", "--dedupe", "--stats", "--with-sites",
                                           "--cells", "a.geojson", "--fill-cells", "--triangles",
-                                          "a.tri", "--graph", "g.geojson", "--relax", "3"});
+                                          "a.tri", "--graph", "g.geojson", "--relax", "3", "--sites-out", "s.csv"});
     ASSERT_EQ(p.error, "");
     const Options &o = p.options;
     EXPECT_EQ(*o.randomCount, 50);
@@ -31,6 +31,7 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o.trianglesPath, "a.tri");
     EXPECT_EQ(o.graphPath, "g.geojson");
     EXPECT_EQ(o.relaxSteps, 3);
+    EXPECT_EQ(o.sitesOutPath, "s.csv");
 }
 
 TEST(Options, HelpAndVersionAreFlags) {
@@ -82,6 +83,7 @@ TEST(Options, RejectsBadCommandLines) {
         {{"--triangles"}, "--triangles needs a value"},
         {{"--graph", ""}, "--graph: empty file name"},
         {{"--relax"}, "--relax needs a value"},
+        {{"--sites-out", ""}, "--sites-out: empty file name"},
         {{"--relax", "-1"}, "--relax: '-1' is not a non-negative integer"},
         {{"--relax", "2147483648"}, "--relax: at most 2147483647 steps"},
         {{"--columns"}, "--columns needs a value"},

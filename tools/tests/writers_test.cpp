@@ -107,6 +107,12 @@ TEST(GeoJson, CoordinatesThatAreFloatsAreWrittenAsFloats) {
     EXPECT_NE(out.str().find("[[[0,0],[0.35,0],[0,0.35],[0,0]]]"), std::string::npos) << out.str();
 }
 
+TEST(Sites, HeaderThenShortestFloats) {
+    std::ostringstream out;
+    writeSites(out, Sites{{0.1f, -0.0f, 1e-40f}, {3, 16777216.0f, 0.35f}});
+    EXPECT_EQ(out.str(), "x,y\n0.1,3\n-0,16777216\n1e-40,0.35\n");
+}
+
 TEST(Triangles, OneLineOfThreeSiteIndicesEach) {
     std::ostringstream out;
     writeTriangles(out, {{0, 1, 2}, {2, 1, 30}});
