@@ -171,7 +171,7 @@ expect 2 "--graph: empty file name" "1 1\n" --graph ""
 # centroids, (-0.75, 0) and (1.25, 0), then (-0.875, 0) and (1.125, 0).
 expect 0 "" "0 0\n1 0\n" --box -2 2 -1 1 --relax 1 --with-sites
 [ "$(cat "$work/out")" = "0.25,-1,0.25,1,0,1" ] || fail "--relax 1: $(cat "$work/out")"
-expect 0 "2 sites, 1 segments, " "0 0\n1 0\n" --box -2 2 -1 1 --relax 2 --stats --triangles "$work/relaxed.tri" \
+expect 0 "2 sites, 1 segments" "0 0\n1 0\n" --box -2 2 -1 1 --relax 2 --stats --triangles "$work/relaxed.tri" \
   --graph "$work/relaxed.graph" --cells "$work/relaxed.cells" --svg "$work/relaxed.svg"
 [ "$(cat "$work/out")" = "0.125,-1,0.125,1" ] || fail "--relax 2: $(cat "$work/out")"
 grep -q "2 Lloyd steps" "$work/err" || fail "--relax --stats: $(cat "$work/err")"
