@@ -1,8 +1,7 @@
-// The nearest-site walk against brute force with the exact order, on the
-// sweep's neighbour tables of random, gridded, clustered, repeated and
-// partly non-finite sites, at every scale, with queries on sites, between
-// them and far outside their box; and on tables that are not Delaunay at
-// all, where the walk must still end at a local minimum.
+// The nearest-site search against brute force with the exact order, on
+// random, gridded, clustered, repeated and partly non-finite sites, at
+// every scale, with queries on sites, between them, far outside their box
+// and infinite.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,7 +17,6 @@
 #include "distance_order.h"
 #include "nearest_site.h"
 #include "support/test_rng.h"
-#include "voronoi_graph.h"
 
 namespace vor {
 namespace {
@@ -31,8 +29,7 @@ struct Finder {
     Sites sites;
     std::vector<int32_t> firstCopy;
     GraphMemory memory;
-    NeighbourTable table;
-    SiteGrid grid;
+    SiteTree tree;
 
     SiteArrays arrays() const {
         return {int32_t(sites.x.size()), sites.x.data(), sites.y.data()};
@@ -51,20 +48,10 @@ std::vector<int32_t> firstCopies(const Sites &s) {
     return first;
 }
 
-// The sweep's neighbours, as the diagram handle holds them.
 void buildFinder(Finder &f, Sites sites) {
     f.sites = std::move(sites);
     f.firstCopy = firstCopies(f.sites);
-    const int32_t n = int32_t(f.sites.x.size());
-    ASSERT_TRUE(f.table.offsets.allocate(f.memory, size_t(n) + 1));
-    const int32_t total = voronoi_neighbours(n, 0, f.sites.x.data(), f.sites.y.data(),
-                                             f.table.offsets.data, nullptr, 0);
-    ASSERT_GE(total, 0);
-    ASSERT_TRUE(f.table.neighbours.allocate(f.memory, size_t(total)));
-    ASSERT_EQ(voronoi_neighbours(n, 0, f.sites.x.data(), f.sites.y.data(), f.table.offsets.data,
-                                 f.table.neighbours.data, total),
-              total);
-    ASSERT_TRUE(buildSiteGrid(f.arrays(), f.firstCopy.data(), f.memory, f.grid));
+    ASSERT_TRUE(buildSiteTree(f.arrays(), f.firstCopy.data(), f.memory, f.tree));
 }
 
 bool findable(const Finder &f, int32_t i) { return i >= 0 && f.firstCopy[size_t(i)] == i; }
@@ -73,6 +60,12 @@ int order(const Finder &f, double qx, double qy, int32_t a, int32_t b) {
     const float *x = f.sites.x.data(), *y = f.sites.y.data();
     if (std::isinf(qx) || std::isinf(qy))
         return compareTowardsInfinity(qx, qy, x[a], y[a], x[b], y[b]);
+    // The rounded distances settle most pairs (their bound has its own
+    // test); those near 1e300 overflow and go to the exact order.
+    const double da = roundedDistance2(qx, qy, x[a], y[a]);
+    const double db = roundedDistance2(qx, qy, x[b], y[b]);
+    if (provenNearer(da, db)) return -1;
+    if (provenNearer(db, da)) return 1;
     return compareDistances(qx, qy, x[a], y[a], x[b], y[b]);
 }
 
@@ -128,14 +121,16 @@ std::vector<FindCase> findCases() {
                  }
              return s;
          }},
-        {"clusters",
+        // Sites 1e-4 of their size apart: the float sweep misses some of
+        // their Delaunay neighbours, which a walk over them would rely on.
+        {"clusters far from the origin",
          [](TestRng &rng) {
              Sites s;
              for (int c = 0; c < 8; ++c) {
                  const double cx = rng.unit() * 100, cy = rng.unit() * 100;
                  for (int i = 0; i < 250; ++i) {
-                     s.x.push_back(float(cx + (rng.unit() - 0.5) * 1));
-                     s.y.push_back(float(cy + (rng.unit() - 0.5) * 1));
+                     s.x.push_back(float(cx + (rng.unit() - 0.5) * 1e-2));
+                     s.y.push_back(float(cy + (rng.unit() - 0.5) * 1e-2));
                  }
              }
              return s;
@@ -234,11 +229,10 @@ TEST(GraphFind, AgreesWithBruteForce) {
             qy.push_back(q.y);
         }
         std::vector<int32_t> batch(queries.size());
-        nearestSites(f.grid, f.arrays(), f.table, int32_t(queries.size()), qx.data(), qy.data(),
-                     batch.data());
+        nearestSites(f.tree, int32_t(queries.size()), qx.data(), qy.data(), batch.data());
         int failures = 0;
         for (size_t k = 0; k < queries.size() && failures < 5; ++k) {
-            const int32_t one = nearestSite(f.grid, f.arrays(), f.table, qx[k], qy[k]);
+            const int32_t one = nearestSite(f.tree, qx[k], qy[k]);
             for (int32_t found : {one, batch[k]}) {
                 const std::string problem = checkAnswer(f, qx[k], qy[k], found);
                 if (problem.empty()) continue;
@@ -265,69 +259,26 @@ TEST(GraphFind, QueriesInOrderAlongAPath) {
             qy.push_back((row + rng.unit() * 0.1) / 60);
         }
     std::vector<int32_t> found(qx.size());
-    nearestSites(f.grid, f.arrays(), f.table, int32_t(qx.size()), qx.data(), qy.data(),
-                 found.data());
+    nearestSites(f.tree, int32_t(qx.size()), qx.data(), qy.data(), found.data());
     for (size_t k = 0; k < qx.size(); ++k)
         ASSERT_EQ(checkAnswer(f, qx[k], qy[k], found[k]), "") << "seed " << seed << ", query "
                                                               << k;
 }
 
-// Tables that no sweep makes: random rows with indices outside the sites,
-// non-finite sites among the neighbours, or no rows at all. The walk ends,
-// on a finite site of the grid's, with no neighbour strictly nearer.
-TEST(GraphFind, EndsAtALocalMinimumOnAnyTable) {
-    for (uint64_t seed = 1; seed <= 6; ++seed) {
-        TestRng rng{seed};
-        Sites s = uniform(rng, 400, 1);
-        for (int k = 0; k < 20; ++k) s.x[size_t(rng.next() % 400)] = NAN;
-        const std::vector<int32_t> first = firstCopies(s);
-        const int32_t n = int32_t(s.x.size());
-        const SiteArrays arrays{n, s.x.data(), s.y.data()};
-        GraphMemory memory;
-        NeighbourTable table;
-        ASSERT_TRUE(table.offsets.allocate(memory, size_t(n) + 1));
-        std::vector<int32_t> entries;
-        table.offsets.data[0] = 0;
-        for (int32_t i = 0; i < n; ++i) {
-            const int degree = seed == 6 ? 0 : int(rng.next() % 9);
-            for (int d = 0; d < degree; ++d) entries.push_back(int32_t(rng.next() % 420) - 10);
-            table.offsets.data[i + 1] = int32_t(entries.size());
-        }
-        ASSERT_TRUE(table.neighbours.allocate(memory, entries.size()));
-        std::copy(entries.begin(), entries.end(), table.neighbours.data);
-        SiteGrid grid;
-        ASSERT_TRUE(buildSiteGrid(arrays, first.data(), memory, grid));
-        for (int k = 0; k < 500; ++k) {
-            const double qx = rng.unit() * 1.2 - 0.1, qy = rng.unit() * 1.2 - 0.1;
-            const int32_t found = nearestSite(grid, arrays, table, qx, qy);
-            ASSERT_TRUE(found >= 0 && first[size_t(found)] == found)
-                << "seed " << seed << ", query " << k;
-            for (int32_t e = table.offsets.data[found]; e < table.offsets.data[found + 1]; ++e) {
-                const int32_t m = table.neighbours.data[e];
-                if (m < 0 || m >= n || !std::isfinite(s.x[size_t(m)])) continue;
-                ASSERT_GE(compareDistances(qx, qy, s.x[size_t(m)], s.y[size_t(m)],
-                                           s.x[size_t(found)], s.y[size_t(found)]),
-                          0)
-                    << "seed " << seed << ", query " << k;
-            }
-        }
-    }
-}
-
-TEST(GraphFind, GridAllocationsFailCleanly) {
+TEST(GraphFind, TreeAllocationsFailCleanly) {
     TestRng rng{3};
     const Sites s = uniform(rng, 100, 1);
     const std::vector<int32_t> first = firstCopies(s);
     const SiteArrays arrays{int32_t(s.x.size()), s.x.data(), s.y.data()};
     GraphMemory counting;
-    SiteGrid counted;
-    ASSERT_TRUE(buildSiteGrid(arrays, first.data(), counting, counted));
+    SiteTree counted;
+    ASSERT_TRUE(buildSiteTree(arrays, first.data(), counting, counted));
     ASSERT_GT(counting.allocationCount, 0);
     for (int32_t failing = 1; failing <= counting.allocationCount; ++failing) {
         GraphMemory memory;
         memory.failingAllocation = failing;
-        SiteGrid grid;
-        EXPECT_FALSE(buildSiteGrid(arrays, first.data(), memory, grid)) << "allocation "
+        SiteTree tree;
+        EXPECT_FALSE(buildSiteTree(arrays, first.data(), memory, tree)) << "allocation "
                                                                         << failing;
         EXPECT_TRUE(memory.failed);
     }

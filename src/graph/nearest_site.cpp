@@ -1,8 +1,11 @@
-// The grid is built in O(sites + cells): each site keeps its cell if it is
-// nearer the centre than the cell's site so far, then a breadth-first fill
-// hands every empty cell the site of the nearest non-empty one (in steps
-// between side-adjacent cells). A walk compares rounded squared distances
-// first and falls back to the exact order only where they do not settle it.
+// The tree is built by median splits (nth_element, O(n) per level). A
+// search goes to the side of each split that holds the query first, and to
+// the other side unless the best distance so far is proven smaller than
+// the query's distance from that side's region, which every site there is
+// at least; sites are compared by rounded squared distances first and by
+// the exact order only where those do not settle it. The region distance
+// is rounded like a site distance (two differences, two squares, a sum),
+// so the same proven bound applies to it.
 #include "nearest_site.h"
 
 #include <algorithm>
@@ -18,195 +21,161 @@ bool findable(const SiteArrays &sites, const int32_t *firstCopy, int32_t i) {
     return firstCopy[i] == i && std::isfinite(sites.x[i]) && std::isfinite(sites.y[i]);
 }
 
-// Scaled coordinate to cell index; anything below the first cell's end
-// (NaN included) is the first cell, anything past the last the last.
-int32_t cellIndex(double scaled, int32_t cells) {
-    if (!(scaled >= 1)) return 0;
-    if (scaled >= double(cells)) return cells - 1;
-    return int32_t(scaled);
-}
-
-int64_t cellOf(const SiteGrid &grid, double x, double y) {
-    const int32_t column = cellIndex((x - grid.originX) * grid.columnsPerUnit, grid.columns);
-    const int32_t row = cellIndex((y - grid.originY) * grid.rowsPerUnit, grid.rows);
-    return int64_t(row) * grid.columns + column;
-}
-
-// Columns and rows for count sites over a box of the given extent: square
-// cells of about one site each, at most twice as many cells as sites.
-void chooseShape(double width, double height, int64_t count, int32_t &columns, int32_t &rows) {
-    // Past 2^28 sites the cells hold more than one each, so that the cell
-    // count stays well inside 32 bits.
-    const int64_t target = std::min<int64_t>(count, int64_t(1) << 28);
-    auto clampCount = [](double wanted, int64_t most) {
-        if (!(wanted >= 1)) return int32_t(1);
-        if (wanted >= double(most)) return int32_t(most);
-        return int32_t(std::ceil(wanted));
-    };
-    if (width > 0 && height > 0) {
-        const double side = std::sqrt(width / double(target) * height);
-        columns = clampCount(width / side, target);
-        rows = clampCount(height / side, std::max<int64_t>(1, 2 * target / columns));
-    } else {
-        columns = width > 0 ? int32_t(target) : 1;
-        rows = height > 0 ? int32_t(target) : 1;
+// The inner nodes of a tree of count entries are numbered below this.
+int64_t innerNodeLimit(int64_t count) {
+    int64_t size = count, limit = 1;
+    while (size > SITE_TREE_LEAF) {
+        size = (size + 1) / 2;  // the larger half
+        limit *= 2;
     }
+    return limit;
 }
 
-// The walk for a finite query.
-int32_t walkFinite(int32_t start, const SiteArrays &sites, const NeighbourTable &table,
-                   double qx, double qy) {
-    const float *x = sites.x, *y = sites.y;
-    const int32_t *offsets = table.offsets.data, *neighbours = table.neighbours.data;
-    int32_t current = start;
-    double currentDistance = roundedDistance2(qx, qy, x[current], y[current]);
-    for (;;) {
-        int32_t best = current;
-        double bestDistance = currentDistance;
-        const int32_t end = offsets[current + 1];
-        for (int32_t k = offsets[current]; k < end; ++k) {
-            const int32_t n = neighbours[k];
-            if (uint32_t(n) >= uint32_t(sites.count)) continue;
-            const double d = roundedDistance2(qx, qy, x[n], y[n]);
-            if (provenNearer(bestDistance, d)) continue;
-            if (!provenNearer(d, bestDistance) &&
-                (!std::isfinite(x[n]) || !std::isfinite(y[n]) ||
-                 compareDistances(qx, qy, x[n], y[n], x[best], y[best]) >= 0))
-                continue;
-            best = n;
-            bestDistance = d;
-        }
-        if (best == current) return current;
-        current = best;
-        currentDistance = bestDistance;
+void buildNode(SiteTree &tree, int64_t node, int32_t lo, int32_t hi) {
+    if (hi - lo <= SITE_TREE_LEAF) return;
+    TreeSite *entries = tree.sites.data;
+    float lowX = entries[lo].x, highX = lowX, lowY = entries[lo].y, highY = lowY;
+    for (int32_t i = lo + 1; i < hi; ++i) {
+        lowX = std::min(lowX, entries[i].x);
+        highX = std::max(highX, entries[i].x);
+        lowY = std::min(lowY, entries[i].y);
+        highY = std::max(highY, entries[i].y);
     }
+    // The extents in double: a float difference may overflow.
+    const bool alongY = double(highY) - lowY > double(highX) - lowX;
+    const int32_t mid = lo + (hi - lo) / 2;
+    if (alongY)
+        std::nth_element(entries + lo, entries + mid, entries + hi,
+                         [](const TreeSite &a, const TreeSite &b) { return a.y < b.y; });
+    else
+        std::nth_element(entries + lo, entries + mid, entries + hi,
+                         [](const TreeSite &a, const TreeSite &b) { return a.x < b.x; });
+    tree.axis.data[node] = alongY ? 1 : 0;
+    tree.split.data[node] = alongY ? entries[mid].y : entries[mid].x;
+    buildNode(tree, 2 * node, lo, mid);
+    buildNode(tree, 2 * node + 1, mid, hi);
 }
 
-// The walk for a query with an infinite coordinate, in the limit order.
-int32_t walkTowardsInfinity(int32_t start, const SiteArrays &sites,
-                            const NeighbourTable &table, double qx, double qy) {
-    const float *x = sites.x, *y = sites.y;
-    const int32_t *offsets = table.offsets.data, *neighbours = table.neighbours.data;
-    int32_t current = start;
-    for (;;) {
-        int32_t best = current;
-        for (int32_t k = offsets[current]; k < offsets[current + 1]; ++k) {
-            const int32_t n = neighbours[k];
-            if (uint32_t(n) >= uint32_t(sites.count) || !std::isfinite(x[n]) ||
-                !std::isfinite(y[n]))
-                continue;
-            if (compareTowardsInfinity(qx, qy, x[n], y[n], x[best], y[best]) < 0) best = n;
-        }
-        if (best == current) return current;
-        current = best;
+// Queries above 2^500 in size are searched scaled by a power of two, so
+// that the rounded squares do not overflow; the sites, floats, stay normal
+// doubles when scaled, and the exact order is taken unscaled.
+double searchScale(double qx, double qy) {
+    const double size = std::max(std::fabs(qx), std::fabs(qy));
+    if (!(size > 0x1p500)) return 1;
+    int exponent = 0;
+    std::frexp(size, &exponent);
+    return std::ldexp(1.0, 500 - exponent);
+}
+
+struct Search {
+    double qx, qy;  // the query, scaled
+    double scale;
+    double queryX, queryY;
+    const TreeSite *best;
+    double bestDistance;  // rounded, scaled
+};
+
+double scaledDistance(const Search &s, const TreeSite &e) {
+    return roundedDistance2(s.qx, s.qy, e.x * s.scale, e.y * s.scale);
+}
+
+void consider(Search &s, const TreeSite &e) {
+    const double d = scaledDistance(s, e);
+    if (provenNearer(s.bestDistance, d)) return;
+    if (!provenNearer(d, s.bestDistance) &&
+        compareDistances(s.queryX, s.queryY, e.x, e.y, s.best->x, s.best->y) >= 0)
+        return;
+    s.best = &e;
+    s.bestDistance = d;
+}
+
+// offsetX and offsetY: the query's distances (rounded, scaled) from the
+// node's region along each axis, 0 inside it; every site of the node is at
+// least as far as their combination.
+void searchNode(const SiteTree &tree, Search &s, int64_t node, int32_t lo, int32_t hi,
+                double offsetX, double offsetY) {
+    if (hi - lo <= SITE_TREE_LEAF) {
+        for (int32_t i = lo; i < hi; ++i) consider(s, tree.sites.data[i]);
+        return;
     }
+    const int32_t mid = lo + (hi - lo) / 2;
+    const bool alongY = tree.axis.data[node] != 0;
+    const double offset = (alongY ? s.qy : s.qx) - double(tree.split.data[node]) * s.scale;
+    const bool leftFirst = offset < 0;
+    if (leftFirst)
+        searchNode(tree, s, 2 * node, lo, mid, offsetX, offsetY);
+    else
+        searchNode(tree, s, 2 * node + 1, mid, hi, offsetX, offsetY);
+    // The other side lies beyond the split line.
+    if (alongY)
+        offsetY = offset;
+    else
+        offsetX = offset;
+    if (provenNearer(s.bestDistance, offsetX * offsetX + offsetY * offsetY)) return;
+    if (leftFirst)
+        searchNode(tree, s, 2 * node + 1, mid, hi, offsetX, offsetY);
+    else
+        searchNode(tree, s, 2 * node, lo, mid, offsetX, offsetY);
 }
 
-int32_t walk(int32_t start, const SiteArrays &sites, const NeighbourTable &table, double qx,
-             double qy) {
-    if (std::isinf(qx) || std::isinf(qy)) return walkTowardsInfinity(start, sites, table, qx, qy);
-    return walkFinite(start, sites, table, qx, qy);
+const TreeSite *searchTowardsInfinity(const SiteTree &tree, double qx, double qy) {
+    const TreeSite *best = &tree.sites.data[0];
+    for (int32_t i = 1; i < tree.count; ++i) {
+        const TreeSite &e = tree.sites.data[i];
+        if (compareTowardsInfinity(qx, qy, e.x, e.y, best->x, best->y) < 0) best = &e;
+    }
+    return best;
+}
+
+// The nearest entry; start, when not null, is an entry to begin from.
+const TreeSite *search(const SiteTree &tree, double qx, double qy, const TreeSite *start) {
+    if (std::isinf(qx) || std::isinf(qy)) return searchTowardsInfinity(tree, qx, qy);
+    Search s{qx, qy, 1, qx, qy, start != nullptr ? start : &tree.sites.data[0], 0};
+    s.scale = searchScale(qx, qy);
+    s.qx = qx * s.scale;
+    s.qy = qy * s.scale;
+    s.bestDistance = scaledDistance(s, *s.best);
+    searchNode(tree, s, 1, 0, tree.count, 0, 0);
+    return s.best;
 }
 
 }  // namespace
 
-bool buildSiteGrid(const SiteArrays &sites, const int32_t *firstCopy, GraphMemory &memory,
-                   SiteGrid &grid) {
-    grid.columns = grid.rows = 0;
-    int64_t count = 0;
-    double minX = 0, maxX = 0, minY = 0, maxY = 0;
-    for (int32_t i = 0; i < sites.count; ++i) {
-        if (!findable(sites, firstCopy, i)) continue;
-        const double x = sites.x[i], y = sites.y[i];
-        if (count == 0) {
-            minX = maxX = x;
-            minY = maxY = y;
-        }
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-        ++count;
-    }
+bool buildSiteTree(const SiteArrays &sites, const int32_t *firstCopy, GraphMemory &memory,
+                   SiteTree &tree) {
+    tree.count = 0;
+    int32_t count = 0;
+    for (int32_t i = 0; i < sites.count; ++i)
+        if (findable(sites, firstCopy, i)) ++count;
     if (count == 0) return true;
-
-    // Differences of floats are finite in double.
-    const double width = maxX - minX, height = maxY - minY;
-    int32_t columns = 0, rows = 0;
-    chooseShape(width, height, count, columns, rows);
-    const int64_t cells = int64_t(columns) * rows;
-    GraphArray<double> centreDistance;
-    GraphArray<int32_t> queue;
-    if (!grid.starts.allocate(memory, std::size_t(cells)) ||
-        !centreDistance.allocate(memory, std::size_t(cells)) ||
-        !queue.allocate(memory, std::size_t(cells)))
+    const int64_t inner = innerNodeLimit(count);
+    if (!tree.sites.allocate(memory, std::size_t(count)) ||
+        !tree.split.allocate(memory, std::size_t(inner)) ||
+        !tree.axis.allocate(memory, std::size_t(inner)))
         return false;
-    grid.originX = minX;
-    grid.originY = minY;
-    grid.columnsPerUnit = width > 0 ? columns / width : 0;
-    grid.rowsPerUnit = height > 0 ? rows / height : 0;
-    grid.columns = columns;
-    grid.rows = rows;
-
-    int32_t *starts = grid.starts.data;
-    std::fill(starts, starts + cells, -1);
-    for (int32_t i = 0; i < sites.count; ++i) {
-        if (!findable(sites, firstCopy, i)) continue;
-        // In cell units, so that the distances are of the same size
-        // whatever the sites' scale.
-        const double u = (sites.x[i] - minX) * grid.columnsPerUnit;
-        const double v = (sites.y[i] - minY) * grid.rowsPerUnit;
-        const int32_t column = cellIndex(u, columns), row = cellIndex(v, rows);
-        const double du = u - (column + 0.5), dv = v - (row + 0.5);
-        const double d = du * du + dv * dv;
-        const int64_t cell = int64_t(row) * columns + column;
-        if (starts[cell] < 0 || d < centreDistance.data[cell]) {
-            starts[cell] = i;
-            centreDistance.data[cell] = d;
-        }
-    }
-
-    int64_t head = 0, tail = 0;
-    int32_t *pending = queue.data;
-    for (int64_t cell = 0; cell < cells; ++cell)
-        if (starts[cell] >= 0) pending[tail++] = int32_t(cell);
-    while (head < tail) {
-        const int32_t cell = pending[head++];
-        const int32_t column = cell % columns, row = cell / columns;
-        const int32_t site = starts[cell];
-        auto reach = [&](int32_t next) {
-            if (starts[next] >= 0) return;
-            starts[next] = site;
-            pending[tail++] = next;
-        };
-        if (column > 0) reach(cell - 1);
-        if (column + 1 < columns) reach(cell + 1);
-        if (row > 0) reach(cell - columns);
-        if (row + 1 < rows) reach(cell + columns);
-    }
+    int32_t k = 0;
+    for (int32_t i = 0; i < sites.count; ++i)
+        if (findable(sites, firstCopy, i)) tree.sites.data[k++] = {sites.x[i], sites.y[i], i};
+    tree.count = count;
+    buildNode(tree, 1, 0, count);
     return true;
 }
 
-int32_t nearestSite(const SiteGrid &grid, const SiteArrays &sites, const NeighbourTable &table,
-                    double qx, double qy) {
-    if (grid.columns == 0 || std::isnan(qx) || std::isnan(qy)) return -1;
-    return walk(grid.starts.data[cellOf(grid, qx, qy)], sites, table, qx, qy);
+int32_t nearestSite(const SiteTree &tree, double qx, double qy) {
+    if (tree.count == 0 || std::isnan(qx) || std::isnan(qy)) return -1;
+    return search(tree, qx, qy, nullptr)->site;
 }
 
-void nearestSites(const SiteGrid &grid, const SiteArrays &sites, const NeighbourTable &table,
-                  int32_t count, const double *qx, const double *qy, int32_t *nearest) {
-    int64_t previousCell = -1;
-    int32_t previous = -1;
+void nearestSites(const SiteTree &tree, int32_t count, const double *qx, const double *qy,
+                  int32_t *nearest) {
+    const TreeSite *previous = nullptr;
     for (int32_t q = 0; q < count; ++q) {
-        const double x = qx[q], y = qy[q];
-        if (grid.columns == 0 || std::isnan(x) || std::isnan(y)) {
+        if (tree.count == 0 || std::isnan(qx[q]) || std::isnan(qy[q])) {
             nearest[q] = -1;
             continue;
         }
-        const int64_t cell = cellOf(grid, x, y);
-        const int32_t start = cell == previousCell ? previous : grid.starts.data[cell];
-        previous = nearest[q] = walk(start, sites, table, x, y);
-        previousCell = cell;
+        previous = search(tree, qx[q], qy[q], previous);
+        nearest[q] = previous->site;
     }
 }
 
