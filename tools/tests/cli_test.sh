@@ -142,7 +142,8 @@ grep -qxE '0,1,2|1,2,0|2,0,1' "$work/three.tri" && [ "$(wc -l <"$work/three.tri"
 # One vertex inside, three edges out of it, the box's sides cut into seven.
 [ "$(grep -c '"type":"Feature"' "$work/three.graph")" -eq 10 ] || fail "--graph: expected 10 edges: $(cat "$work/three.graph")"
 [ "$(grep -c '"site2":null' "$work/three.graph")" -eq 7 ] || fail "--graph: expected 7 pieces of the box's sides"
-grep -qE '"site1":0,"site2":1\},"geometry":\{"type":"LineString","coordinates":(\[\[2,0.8333333333333334\],\[2,-10\]\]|\[\[2,-10\],\[2,0.8333333333333334\]\])\}' \
+# The vertex is 5/6 to within the rounding of the circle's centre.
+grep -qE '"site1":0,"site2":1\},"geometry":\{"type":"LineString","coordinates":(\[\[2,0.83333333333333[0-9]*\],\[2,-10\]\]|\[\[2,-10\],\[2,0.83333333333333[0-9]*\]\])\}' \
   "$work/three.graph" || fail "--graph: the edge of sites 0 and 1: $(cat "$work/three.graph")"
 head -n 1 "$work/three.graph" | grep -qxF '{"type":"FeatureCollection","features":[' || fail "--graph: not a FeatureCollection"
 tail -n 1 "$work/three.graph" | grep -qxF ']}' || fail "--graph: not closed"
