@@ -40,7 +40,7 @@ bench_bin=$build/bench/diagram/diagram_bench
 {
   printf 'utc\tdist\tn\tmethod\treps\tmedian_s\tns_per_site\tvertices\n'
   for run in 1 2 3; do
-    "$build/bench/cells/cells_bench" --sizes 1000000 --dists uniform | tail -n +2 |
+    "$build/bench/cells/cells_bench" --sizes 1000000 --dists uniform | sed -u 1d |
       while IFS= read -r line; do printf '%s\t%s\n' "$(date -u +%H:%M:%S)" "$line"; done
   done
 } | tee "$out/diagram_cells.tsv"
