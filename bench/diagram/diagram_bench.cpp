@@ -127,14 +127,16 @@ GraphOutputs outputsFor(size_t n, const Counts &c) {
 
 int64_t runDiagramRead(const bench::SiteSet &s, GraphOutputs &o) {
     voronoi_diagram *d = create(s);
-    int64_t items = check(voronoi_diagram_vertices(d, o.vx.data(), o.vy.data(), int32_t(o.vx.size())), "vertices");
+    int64_t items =
+        check(voronoi_diagram_vertices(d, o.vx.data(), o.vy.data(), int32_t(o.vx.size())), "vertices");
     items += check(voronoi_diagram_edges(d, o.e1.data(), o.e2.data(), o.s1.data(), o.s2.data(),
                                          int32_t(o.e1.size())),
                    "edges");
     items += check(voronoi_diagram_cells(d, o.cellOffsets.data(), o.cellVertices.data(),
                                          int32_t(o.cellVertices.size())),
                    "cells");
-    items += check(voronoi_diagram_triangles(d, o.triangles.data(), int32_t(o.triangles.size() / 3)), "triangles");
+    items += check(voronoi_diagram_triangles(d, o.triangles.data(), int32_t(o.triangles.size() / 3)),
+                   "triangles");
     items += check(voronoi_diagram_hull(d, o.hull.data(), int32_t(o.hull.size())), "hull");
     voronoi_diagram_free(d);
     return items;
@@ -155,7 +157,8 @@ int64_t runCgalDual(const bench::SiteSet &s, GraphOutputs &o) {
     Delaunay dt(points.begin(), points.end());
     int32_t faces = 0, triangleCorners = 0;
     for (auto f = dt.finite_faces_begin(); f != dt.finite_faces_end(); ++f) {
-        const Point c = CGAL::circumcenter(f->vertex(0)->point(), f->vertex(1)->point(), f->vertex(2)->point());
+        const Point c =
+            CGAL::circumcenter(f->vertex(0)->point(), f->vertex(1)->point(), f->vertex(2)->point());
         o.vx[size_t(faces)] = c.x();
         o.vy[size_t(faces)] = c.y();
         f->info() = faces++;
@@ -284,8 +287,8 @@ int measureMemory(const std::string &method, size_t n, int relaxSteps) {
     if (method == "voronoi_relax") {
         std::vector<float> ox(n, 0), oy(n, 0);
         const bench::MemoryMark mark;
-        check(voronoi_relax(int32_t(n), s.box.x1, s.box.x2, s.box.y1, s.box.y2, s.x.data(), s.y.data(), relaxSteps,
-                            ox.data(), oy.data()),
+        check(voronoi_relax(int32_t(n), s.box.x1, s.box.x2, s.box.y1, s.box.y2, s.x.data(), s.y.data(),
+                            relaxSteps, ox.data(), oy.data()),
               "voronoi_relax");
         mark.print(n);
         return 0;
@@ -304,7 +307,8 @@ std::vector<size_t> sizesOf(const char *text) {
 
 int main(int argc, char **argv) {
     if (argc >= 4 && std::strcmp(argv[1], "--memory") == 0)
-        return measureMemory(argv[2], std::strtoull(argv[3], nullptr, 10), argc >= 5 ? std::atoi(argv[4]) : 10);
+        return measureMemory(argv[2], std::strtoull(argv[3], nullptr, 10),
+                             argc >= 5 ? std::atoi(argv[4]) : 10);
     std::vector<size_t> sizes = {100000, 1000000}, findSizes = {1000000};
     size_t relaxSize = 100000;
     int relaxSteps = 10, rounds = 0;
@@ -374,8 +378,8 @@ int main(int argc, char **argv) {
         for (int r = 0; r < 5; ++r) {
             const double t = timed(
                 [&] {
-                    check(voronoi_relax(int32_t(relaxSize), s.box.x1, s.box.x2, s.box.y1, s.box.y2, s.x.data(),
-                                        s.y.data(), relaxSteps, ox.data(), oy.data()),
+                    check(voronoi_relax(int32_t(relaxSize), s.box.x1, s.box.x2, s.box.y1, s.box.y2,
+                                        s.x.data(), s.y.data(), relaxSteps, ox.data(), oy.data()),
                           "voronoi_relax");
                     return int64_t(relaxSteps);  // the row's items: the steps
                 },
