@@ -24,7 +24,7 @@
 //                 [--relax-size 100000] [--relax-steps 10] [--rounds R]
 //                 [--dump DIR]  (DIR/uniform-N.f32: n x then n y, float32;
 //                                DIR/queries-N.f64: n x then n y, float64)
-//   diagram_bench --memory METHOD N   (one figure, see memory_probe.h)
+//   diagram_bench --memory METHOD N [RELAX_STEPS]   (one figure, see memory_probe.h)
 #include <algorithm>
 #include <chrono>
 #include <cmath>
