@@ -23,7 +23,7 @@ bench_bin=$build/bench/diagram/diagram_bench
 
 # Memory: each figure from a fresh process.
 {
-  printf 'utc\tmethod\tn\tpeak_bytes_per_site\tkept_bytes_per_site\n'
+  printf 'utc\tmethod\tn\tpeak_bytes_per_site\tkept_bytes_per_site\tresident_bytes_per_site\n'
   for spec in diagram_create:100000 diagram_read:100000 cgal_dual:100000 \
               diagram_create:1000000 diagram_read:1000000 cgal_dual:1000000 \
               voronoi_cells:1000000 diagram_find:1000000 voronoi_relax:100000; do

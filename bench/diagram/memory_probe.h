@@ -2,10 +2,10 @@
 // process (the benchmark run with --memory): the inputs and outputs are made
 // and touched first, then the kernel's peak-RSS mark is reset
 // (/proc/self/clear_refs) and the heap's bytes in use noted. After the call,
-// print() writes two figures per site: the peak resident size beyond the
-// start (every page the call touched, at page granularity) and the heap
-// bytes still in use (what the call kept, such as a handle; malloc's
-// own overhead included).
+// print() writes three figures per site: the peak resident size beyond the
+// start (every page the call touched, at page granularity), the heap bytes
+// still in use (what the call kept, such as a handle; malloc's own overhead
+// included) and the resident size still added.
 #pragma once
 
 #include <malloc.h>
@@ -46,9 +46,10 @@ public:
         heap_ = heapInUse();
     }
     void print(size_t n) const {
-        const long peakKb = statusKb("VmHWM:");
+        const long peakKb = statusKb("VmHWM:"), residentKb = statusKb("VmRSS:");
         const double kept = double(heapInUse()) - double(heap_);
-        std::printf("%.1f\t%.1f\n", double(peakKb - baseKb_) * 1024.0 / double(n), kept / double(n));
+        std::printf("%.1f\t%.1f\t%.1f\n", double(peakKb - baseKb_) * 1024.0 / double(n), kept / double(n),
+                    double(residentKb - baseKb_) * 1024.0 / double(n));
     }
 
 private:

@@ -96,13 +96,13 @@ def main():
             "made and touched first, then the kernel's peak-RSS mark reset. `peak added` is the process's "
             "peak resident size during the call beyond its size before (page granularity); `kept` the "
             "heap bytes still in use after it (for `diagram_create`, the handle itself, malloc's "
-            "overhead included).",
+            "overhead included); `resident` the resident size still added after it.",
             "",
-            "| method | n | peak added (B/site) | kept (B/site) | measured (UTC) |",
-            "|---|---:|---:|---:|---|",
+            "| method | n | peak added (B/site) | kept (B/site) | resident (B/site) | measured (UTC) |",
+            "|---|---:|---:|---:|---:|---|",
         ]
-        for utc, method, n, peak, kept in memory:
-            lines.append(f"| {method} | {n} | {float(peak):.0f} | {float(kept):.0f} | {utc} |")
+        for utc, method, n, peak, kept, resident in memory:
+            lines.append(f"| {method} | {n} | {float(peak):.0f} | {float(kept):.0f} | {float(resident):.0f} | {utc} |")
 
     lines += [
         "",
