@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { init, segments } from '../index.js';
+import { diagram, init, relax, segments } from '../index.js';
 import { loaded } from '../lib/module.js';
 
 await init();
@@ -29,5 +29,29 @@ test('no call leaks the module\'s memory, whether it succeeds or throws', () => 
     assert.throws(() => segments(bad, box), RangeError);
   }
   // 120 leaked blocks of 360 kB would need 43 MB more.
+  assert.equal(memory.buffer.byteLength, size);
+});
+
+test('a destroyed diagram leaves nothing behind, nor do its reads or failed calls', () => {
+  const good = randomSites(5000, 8);
+  const bad = good.slice();
+  bad[bad.length - 1] = NaN;
+  const box = [0, 0, 10, 10];
+  const use = () => {
+    const d = diagram(good, box);
+    void [d.vertices, d.edges, d.cells, d.triangles, d.hull, d.centroids, d.cellPolygon(0)];
+    d.find(5, 5);
+    d.findAll(good);
+    d.update().relax();
+    assert.throws(() => d.update(bad), RangeError);
+    d.destroy();
+    relax(good, box);
+    assert.throws(() => diagram(bad, box), RangeError);
+  };
+  use();
+  const memory = loaded().memory;
+  const size = memory.buffer.byteLength;
+  // A diagram of 5000 sites holds about 1.5 MB: 40 left behind need 60 MB more.
+  for (let i = 0; i < 40; ++i) use();
   assert.equal(memory.buffer.byteLength, size);
 });
