@@ -69,8 +69,8 @@ export class Diagram {
 
   // The value of key, computed once per handle by compute(exports, handle).
   #cached(key, compute) {
-    if (this.#handle === null) throw new Error('this voronoi diagram was destroyed');
-    if (!this.#cache.has(key)) this.#cache.set(key, compute(this.#exports, this.#handle));
+    const handle = this.#live();
+    if (!this.#cache.has(key)) this.#cache.set(key, compute(this.#exports, handle));
     return this.#cache.get(key);
   }
 
