@@ -224,6 +224,36 @@ test('cocircular sites: one vertex where four cells meet, the hull without its s
   for (let j = 0; j < e.length; j += 4) assert.notEqual(e[j], e[j + 1], `edge ${j / 4} has no length`);
 });
 
+test('the same diagram at every float scale', () => {
+  const points = Float64Array.from(Float32Array.from(randomSites(300, 11)));
+  const queries = randomSites(500, 12);
+  const base = diagram(points, BOX);
+  const triples = (d) => {
+    const t = d.triangles;
+    const out = [];
+    // Each triangle from its smallest corner, keeping the turn.
+    for (let k = 0; k < t.length; k += 3) {
+      const c = [t[k], t[k + 1], t[k + 2]];
+      const r = c.indexOf(Math.min(...c));
+      out.push([c[r], c[(r + 1) % 3], c[(r + 2) % 3]].join());
+    }
+    return out.sort();
+  };
+  // Powers of two that keep every site a normal float: the scaled sites
+  // are exactly the sites, scaled.
+  for (const scale of [2 ** -90, 2 ** -60, 2 ** 60, 2 ** 100]) {
+    const d = diagram(points.map((v) => v * scale), BOX.map((v) => v * scale));
+    const at = `scale 2^${Math.log2(scale)}`;
+    assert.deepEqual(triples(d), triples(base), `${at}: triangles`);
+    assert.deepEqual(d.hull, base.hull, `${at}: hull`);
+    assert.deepEqual(d.findAll(queries.map((v) => v * scale)), base.findAll(queries), `${at}: find`);
+    const total = d.areas.reduce((a, b) => a + b) / (scale * scale);
+    assert.ok(Math.abs(total - 100 * 100) < 1e-6, `${at}: the cells cover ${total} (scaled back)`);
+    d.destroy();
+  }
+  base.destroy();
+});
+
 test('few sites, repeated sites and non-finite sites', () => {
   const empty = diagram([], BOX);
   assert.deepEqual([empty.triangles.length, empty.hull.length, empty.areas.length], [0, 0, 0]);
