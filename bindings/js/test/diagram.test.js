@@ -154,7 +154,8 @@ for (const seed of [1, 2, 3]) {
     assert.equal(c.offsets.length, n + 1);
     const F = Array.from({ length: n }, (_, i) => c.offsets[i + 1] > c.offsets[i]).filter(Boolean).length;
     assert.equal(F, n);
-    assert.equal(V - E + F, 2);
+    // Euler's formula for one connected piece, the outer face not counted.
+    assert.equal(V - E + F, 1);
   });
 
   test(`cell polygons are closed, counter-clockwise, tile the box, with their centroids ${hint}`, () => {
@@ -331,13 +332,17 @@ test('relax() moves each site with a cell to its centroid; the diagram\'s relax(
   assert.notDeepEqual(bits(thrice), bits(once));
   d.destroy();
 
-  // Sites without a cell stay where they are.
+  // Sites without a cell stay where they are: the later copy of a repeated
+  // site (until its first copy has moved away) and a NaN site.
   const sites = [[10, 10], [10, 10], [NaN, 5], [50, 50], [90, 20]];
-  const out = relax(sites, BOX, 2, { allowNonFinite: true });
+  const out = relax(sites, BOX, 1, { allowNonFinite: true });
   assert.deepEqual(Array.from(out.subarray(2, 6)), [10, 10, NaN, 5]);
   assert.notDeepEqual(Array.from(out.subarray(0, 2)), [10, 10]);
+  const twice = relax(sites, BOX, 2, { allowNonFinite: true });
+  assert.notDeepEqual(Array.from(twice.subarray(2, 4)), [10, 10], 'no longer a copy, it has a cell of its own');
+  assert.deepEqual(Array.from(twice.subarray(4, 6)), [NaN, 5]);
   const same = diagram(sites, BOX, { allowNonFinite: true }).relax(2);
-  assert.deepEqual(bits(same.points), bits(out));
+  assert.deepEqual(bits(same.points), bits(twice));
   same.destroy();
 });
 
