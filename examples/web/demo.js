@@ -149,7 +149,7 @@ function showStats() {
     `library call ${state.callMs.toFixed(2)} ms` +
     (state.cells !== null ? `, cells ${state.cellsMs.toFixed(2)} ms` : '') +
     `, drawing ${state.drawMs.toFixed(2)} ms` +
-    (state.relaxSteps > 0 ? `; relax step ${state.relaxSteps} ${state.relaxMs.toFixed(2)} ms` : '');
+    (state.relaxSteps > 0 ? `; relax step ${state.relaxSteps}: ${state.relaxMs.toFixed(2)} ms` : '');
 }
 
 function redraw() {
