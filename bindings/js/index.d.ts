@@ -106,6 +106,9 @@ export type IndexedPolygon = Array<[x: number, y: number]> & { index: number };
  * first use and kept: the same object on each read, not to be changed.
  * After destroy() every member but points, box and destroy() throws.
  *
+ * Every decision is taken exactly on the float32 sites: the triangles are a
+ * Delaunay triangulation of them at any scale (cells() and neighbours(),
+ * from the float sweep, may differ where its rounding decides).
  * Unlike cells() there is no minDistance: the cells tile the box. Sites
  * with a NaN or infinite coordinate (with allowNonFinite) and later copies
  * of a repeated site have no cell and are in no triangle, hull or find().
