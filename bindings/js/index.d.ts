@@ -157,7 +157,7 @@ export class Diagram {
   findAll(points: Points): Int32Array;
   /** Sweeps again in the same box, the given sites or this.points after they were changed in place. */
   update(points?: Points): this;
-  /** Lloyd relaxation as relax() does it, on this diagram's sites. */
+  /** Lloyd relaxation as relax() does it, on the sites of this diagram's last sweep (call update() first after changing points in place). */
   relax(iterations?: number): this;
   /** Frees the diagram's memory in the module (otherwise freed, at the latest, when it is collected). */
   destroy(): void;

@@ -238,7 +238,8 @@ export class Diagram {
   }
 
   // Lloyd relaxation, as relax() does it: iterations times, each site with
-  // a cell moves to its centroid (rounded to float32).
+  // a cell moves to its centroid (rounded to float32). Starts from the
+  // cells of the last sweep: after changing points in place, update() first.
   relax(iterations = 1) {
     this.#live();
     const steps = checks.iterations(iterations);
