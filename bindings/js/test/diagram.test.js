@@ -207,6 +207,18 @@ test('find on a grid of sites, where queries tie: a nearest site, by exact dista
   });
 });
 
+test('queries keep double precision: either side of a float32 midpoint', () => {
+  const ulp = 2 ** -23; // of float32 at 1
+  // The sites' midpoint 1 + ulp is a float32: queries just either side of
+  // it, rounded to float32, would both land on it and get the same answer.
+  const d = diagram([[1, 0], [1 + 2 * ulp, 0], [1, 4 * ulp]], [0, -1, 2, 1]);
+  const [below, above] = [1 + ulp - 2 ** -40, 1 + ulp + 2 ** -40];
+  assert.deepEqual([d.find(below, 0), d.find(above, 0)], [0, 1]);
+  assert.deepEqual(Array.from(d.findAll(new Float64Array([below, 0, above, 0]))), [0, 1]);
+  assert.deepEqual(Array.from(d.findAll([[below, 0], [above, 0]])), [0, 1]);
+  d.destroy();
+});
+
 test('cocircular sites: one vertex where four cells meet, the hull without its sides\' sites', () => {
   const k = 5;
   const sites = [];
