@@ -10,7 +10,8 @@
 // Every function after init() is synchronous and follows one pattern:
 // check the arguments (lib/checks.js), copy the sites into one block of the
 // module's memory with room for the results, call the export, copy the
-// results out, free the block (lib/module.js).
+// results out, free the block (lib/module.js). A Diagram (lib/diagram.js)
+// instead keeps its handle in the module until destroy().
 import { graphCount, interleave, withSites } from './lib/calls.js';
 import * as checks from './lib/checks.js';
 import { load, withBlock } from './lib/module.js';
