@@ -1,8 +1,8 @@
 # The library's users' side, beyond the default preset's ctest (which runs
 # voronoi-cli's tests): the Python binding's tests under every python3 at
-# hand, with NumPy and without it (scipy.spatial as an oracle), its type hints, the package installed by
-# pip, installing and consuming the library, the README's examples, and
-# the test stages' own step library.
+# hand, with NumPy and without it (scipy.spatial as an oracle), its type
+# hints, the package installed by pip, installing and consuming the
+# library, the README's examples, and the test stages' own step library.
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/steps.bash"
 
 build() {

@@ -212,10 +212,6 @@ class Diagram:
             self._regions = [flat[a:b] for a, b in zip(offsets, offsets[1:])]
         return self._regions
 
-    @overload
-    def find(self, queries: Any) -> "np.ndarray": ...
-    @overload
-    def find(self, x: Any, y: Any) -> "np.ndarray": ...
     def find(self, *args: Any) -> "np.ndarray":
         """find(queries) or find(x, y)
 
