@@ -59,8 +59,6 @@ public:
     void recordBisectorSites(const Bisector *e);
     void recordSegmentSites(const Bisector *e);
     void recordSiteEntry(const Site *s, const Site *entered);
-    void recordEntry(const Site *s);
-    void recordVertexSites(const Site *left, const Site *middle, const Site *right);
     void releaseTopology();
 
     // Geometry (geometry.cpp).
@@ -151,16 +149,9 @@ public:
     // bisectorSites two per bisector made, firstCopy one per input site (the
     // copy that entered the sweep; itself unless it repeats an earlier one).
     // With emitSegments off as well, the run records only the topology:
-    // nothing is clipped, no segment is kept, and segmentSites stays null;
-    // vertexSites holds the three sites of each circle event (its arcs from
-    // left to right) and entryOrder the sites that entered the beach line,
-    // in the order they entered (the sorted order, without repeats).
+    // nothing is clipped, no segment is kept, and segmentSites stays null.
     bool recordTopology = false;
     bool emitSegments = true;
-    int32_t *vertexSites = nullptr;
-    int32_t vertexSiteCount = 0;
-    int32_t *entryOrder = nullptr;
-    int32_t entryCount = 0;
     int32_t *siteOrder = nullptr;
     int32_t *segmentSites = nullptr;
     int32_t segmentSiteCount = 0;

@@ -18,8 +18,6 @@ namespace {
 // these bounds once, and the writers still check them.
 std::size_t bisectorBound(int32_t n) { return n > 0 ? 3 * std::size_t(n) : 0; }
 std::size_t segmentBound(int32_t n) { return n > 0 ? 4 * std::size_t(n) : 0; }
-// Every circle event removes one arc, and each site adds at most two.
-std::size_t vertexBound(int32_t n) { return n > 0 ? 2 * std::size_t(n) : 0; }
 
 }  // namespace
 
@@ -36,12 +34,6 @@ bool DiagramGenerator::beginTopology() {
         segmentSites = static_cast<int32_t *>(
             memory.allocate(2 * segmentBound(siteCount) * sizeof(int32_t)));
         if (segmentSites == nullptr) return false;
-    } else {
-        vertexSites = static_cast<int32_t *>(
-            memory.allocate(3 * vertexBound(siteCount) * sizeof(int32_t)));
-        if (vertexSites == nullptr) return false;
-        entryOrder = static_cast<int32_t *>(memory.allocate(n * sizeof(int32_t)));
-        if (entryOrder == nullptr) return false;
     }
     for (std::size_t k = 0; k < n; ++k) {
         siteOrder[k] = sites[k].refCount;
@@ -75,33 +67,12 @@ void DiagramGenerator::recordSegmentSites(const Bisector *e) {
     ++segmentSiteCount;
 }
 
-void DiagramGenerator::recordEntry(const Site *s) {
-    if (entryOrder == nullptr || entryCount >= siteCount) return;
-    entryOrder[entryCount++] = siteIndexOf(s);
-}
-
-void DiagramGenerator::recordVertexSites(const Site *left, const Site *middle,
-                                         const Site *right) {
-    if (vertexSites == nullptr || std::size_t(vertexSiteCount) >= vertexBound(siteCount)) return;
-    int32_t *slot = vertexSites + 3 * std::size_t(vertexSiteCount);
-    slot[0] = siteIndexOf(left);
-    slot[1] = siteIndexOf(middle);
-    slot[2] = siteIndexOf(right);
-    ++vertexSiteCount;
-}
-
 void DiagramGenerator::recordSiteEntry(const Site *s, const Site *entered) {
     const int32_t index = siteIndexOf(s);
     if (index >= 0) firstCopy[index] = siteIndexOf(entered);
 }
 
 void DiagramGenerator::releaseTopology() {
-    memory.release(vertexSites);
-    vertexSites = nullptr;
-    vertexSiteCount = 0;
-    memory.release(entryOrder);
-    entryOrder = nullptr;
-    entryCount = 0;
     memory.release(segmentSites);
     segmentSites = nullptr;
     segmentSiteCount = 0;

@@ -102,20 +102,11 @@ bool sweepTopology(const GraphInput &in, GraphMemory &memory, Topology &t) {
     int32_t *pairs = t.generator.bisectorSites;
     t.pairs = pairs;
     t.pairCount = t.generator.bisectorSiteCount;
-    t.triangles = t.generator.vertexSites;
-    t.triangleCount = t.generator.vertexSiteCount;
-    t.entryOrder = t.generator.entryOrder;
-    t.entryCount = t.generator.entryCount;
     std::fill(t.firstCopy.data, t.firstCopy.data + n, -1);
     if (finite < n) {
         const int32_t *index = t.inputIndex.data;
-        auto toInput = [&](int32_t *ids, std::size_t count) {
-            for (std::size_t m = 0; m < count; ++m)
-                ids[m] = ids[m] >= 0 && ids[m] < finite ? index[ids[m]] : -1;
-        };
-        toInput(pairs, 2 * std::size_t(t.pairCount));
-        toInput(t.triangles, 3 * std::size_t(t.triangleCount));
-        toInput(t.entryOrder, std::size_t(t.entryCount));
+        for (int32_t m = 0; m < 2 * t.pairCount; ++m)
+            pairs[m] = pairs[m] >= 0 && pairs[m] < finite ? index[pairs[m]] : -1;
         for (int32_t m = 0; m < finite; ++m) {
             const int32_t first = t.generator.firstCopy[m];
             t.firstCopy.data[index[m]] = first >= 0 && first < finite ? index[first] : -1;

@@ -1,7 +1,7 @@
-// The sweep that the graph functions run: the finite sites only, scaled by
-// a power of two out of the ranges where float arithmetic overflows or
-// underflows, recording the sites of every bisector and circle event in
-// input indices and clipping no segment.
+// The sweep that voronoi_cells and voronoi_neighbours run: the finite sites
+// only, scaled by a power of two out of the ranges where float arithmetic
+// overflows or underflows, recording the sites of every bisector in input
+// indices and clipping no segment.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,6 @@
 #include "diagram_generator.h"
 #include "graph_calls.h"
 #include "graph_memory.h"
-#include "swept_topology.h"
 
 namespace vor {
 
@@ -26,15 +25,6 @@ struct Topology {
     GraphArray<int32_t> firstCopy;
     int32_t *pairs = nullptr;  // two per bisector
     int32_t pairCount = 0;
-    int32_t *triangles = nullptr;  // three per circle event
-    int32_t triangleCount = 0;
-    int32_t *entryOrder = nullptr;  // the entered sites, in sweep order
-    int32_t entryCount = 0;
-
-    SweptTopology view(const GraphInput &in) const {
-        return {in.numSites, in.siteX,    in.siteY,   firstCopy.data, triangles,
-                triangleCount, pairs,     pairCount,  entryOrder,     entryCount};
-    }
 };
 
 // False when memory runs out (the sweep's allocations are numbered after

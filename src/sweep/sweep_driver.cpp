@@ -54,10 +54,7 @@ bool DiagramGenerator::runSweep() {
     float lastX = bottomSite != nullptr ? bottomSite->x : 0.0f;
     float lastY = bottomSite != nullptr ? bottomSite->y : 0.0f;
     const Site *lastEntered = bottomSite;
-    if (recordTopology && bottomSite != nullptr) {
-        recordSiteEntry(bottomSite, bottomSite);
-        recordEntry(bottomSite);
-    }
+    if (recordTopology && bottomSite != nullptr) recordSiteEntry(bottomSite, bottomSite);
 
     for (;;) {
         if (memory.failed()) return abandonRun();
@@ -81,7 +78,6 @@ bool DiagramGenerator::runSweep() {
             lastX = s->x;
             lastY = s->y;
             lastEntered = s;
-            if (recordTopology) recordEntry(s);
             beach.setHeight(s->y);
             HalfEdge *lb = beach.beachLeftBound(s);
             HalfEdge *rb = beach.rightNeighbour(lb);
@@ -110,7 +106,6 @@ bool DiagramGenerator::runSweep() {
             HalfEdge *rrb = beach.rightNeighbour(rb);
             Site *bot = beach.leftRegion(lb);
             Site *top = beach.rightRegion(rb);
-            if (recordTopology) recordVertexSites(bot, beach.rightRegion(lb), top);
             setEndpoint(lb->bisector, lb->side, v);
             setEndpoint(rb->bisector, rb->side, v);
             beach.beachDelete(lb);
