@@ -77,7 +77,8 @@ def pairs(rows):
 @unittest.skipIf(spatial is None, "scipy is not installed")
 class AgainstScipy(unittest.TestCase):
     # (seed, sites, distribution)
-    CASES = [(1, 10, "uniform"), (2, 300, "uniform"), (3, 3000, "uniform"), (4, 2000, "normal")]
+    CASES = [(1, 10, "uniform"), (2, 300, "uniform"), (3, 3000, "uniform"), (4, 2000, "normal"),
+             (5, 50000, "uniform")]
 
     def test_ridges_are_scipys_with_a_box_that_holds_every_vertex(self):
         for seed, n, kind in self.CASES:
