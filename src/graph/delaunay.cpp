@@ -1,14 +1,13 @@
-// Sites are added in order of their exact distance from the seed triangle's
-// circumcentre c (ties by index). The seed's circle is empty, so each later
-// site lies outside the disc around c that holds every site added before
-// it, hence outside their hull, where it sees at least one hull edge: it
-// is joined to every edge it sees, and the edges opposite it are flipped
-// until each passes the empty-circle test. c itself is rounded, so a site
-// may still see no edge (it lies in or on the hull); such a site is
-// inserted into the triangle or on the edge that a walk finds, and a site
-// that repeats one already added becomes its copy. Every decision is an
-// exact predicate on the input floats; the rounded values (c, the
-// distances' squares, the hash) only choose where to look.
+// Sites are added in the order of a Hilbert curve over their box, so that
+// each one is found by a short walk from the triangle of the one before
+// it, and their coordinates are copied in that order, so that the walk and
+// the flips read nearby memory. A site inside the triangulation splits the
+// triangle (or the edge) that holds it; a site outside is joined to every
+// hull edge it sees; then the edges opposite it are flipped until each one
+// passes the empty-circle test (Lawson). A site that repeats one already
+// added becomes its copy. The first triangle is a Delaunay triangle of all
+// the sites (see chooseSeed). Every decision is an exact predicate on the
+// input floats; the rounded values (the curve's keys) only choose the order.
 #include "delaunay.h"
 
 #include <algorithm>
@@ -26,16 +25,28 @@ constexpr int32_t NONE = -1;
 int32_t nextCorner(int32_t h) { return h % 3 == 2 ? h - 2 : h + 1; }
 int32_t previousCorner(int32_t h) { return h % 3 == 0 ? h + 2 : h - 1; }
 
-// Grows with the angle of (dx, dy) around the origin, in [0, 1).
-double pseudoAngle(double dx, double dy) {
-    const double p = dx / (std::fabs(dx) + std::fabs(dy));
-    return (dy > 0 ? 3 - p : 1 + p) / 4;
+// The position of cell (x, y) of a 2^16 x 2^16 grid along a Hilbert curve.
+uint32_t hilbertIndex(uint32_t x, uint32_t y) {
+    constexpr uint32_t SIDE = 1u << 16;
+    uint32_t index = 0;
+    for (uint32_t half = SIDE / 2; half > 0; half /= 2) {
+        const uint32_t rx = (x & half) != 0 ? 1 : 0, ry = (y & half) != 0 ? 1 : 0;
+        index += half * half * ((3 * rx) ^ ry);
+        if (ry == 0) {
+            if (rx == 1) {
+                x = SIDE - 1 - x;
+                y = SIDE - 1 - y;
+            }
+            std::swap(x, y);
+        }
+    }
+    return index;
 }
 
 class Builder {
 public:
     Builder(int32_t count, const float *x, const float *y, Triangulation &out)
-        : n(count), x(x), y(y), out(out) {}
+        : n(count), inputX(x), inputY(y), out(out) {}
 
     bool run(GraphMemory &memory);
 
@@ -48,87 +59,108 @@ private:
     }
     bool sameSite(int32_t a, int32_t b) const { return x[a] == x[b] && y[a] == y[b]; }
 
-    bool allocate(GraphMemory &memory, int32_t finite);
-    bool chooseSeed(const int32_t *finite, int32_t finiteCount, int32_t seed[3]);
-    void sortByDistance(int32_t *ids, int32_t count, double cx, double cy);
-    void lineOnly(int32_t *ids, int32_t count);
+    bool inCurveOrder(GraphMemory &memory);
+    bool chooseSeed(int32_t seed[3]);
+    void lineOnly();
     void insert(int32_t p);
-    int32_t visibleEdge(int32_t p);
     void addOutside(int32_t p, int32_t e);
-    void addInside(int32_t p);
     void splitTriangle(int32_t t, int32_t p);
     void splitEdge(int32_t h, int32_t p);
     int32_t newTriangle(int32_t a, int32_t b, int32_t c);
     int32_t addTriangle(int32_t a, int32_t b, int32_t c, int32_t ab, int32_t bc, int32_t ca);
     void link(int32_t h, int32_t twin);
     void legalize(int32_t h);
-    void hashVertex(int32_t v);
-    int32_t hashKey(int32_t v) const;
     void finishHull();
+    void toInputIndices();
 
     const int32_t n;
-    const float *x;
-    const float *y;
+    const float *inputX;
+    const float *inputY;
     Triangulation &out;
+    // The finite sites in curve order: local index k is input site inputOf[k].
+    int32_t m = 0;
+    GraphArray<float> localX;
+    GraphArray<float> localY;
+    GraphArray<int32_t> inputOf;
+    GraphArray<int32_t> copyOf;  // local index of each local site's first copy
+    const float *x = nullptr;
+    const float *y = nullptr;
     int32_t *corners = nullptr;
     int32_t *halfEdges = nullptr;
     int32_t triangleLimit = 0;
-    GraphArray<int32_t> ids;
-    GraphArray<double> keys;
     GraphArray<int32_t> hullNext;  // NONE for a site not on the hull
     GraphArray<int32_t> hullPrevious;
     GraphArray<int32_t> hullEdge;  // the half-edge from a hull site to the next
-    GraphArray<int32_t> hash;
     GraphArray<int32_t> stack;
-    int32_t hashSize = 0;
     int32_t stackLimit = 0;
     int32_t hullStart = NONE;
-    double centreX = 0;
-    double centreY = 0;
+    int32_t lastTriangle = 0;
 };
 
-bool Builder::allocate(GraphMemory &memory, int32_t finite) {
-    // At most 2m - 5 triangles for m sites.
-    triangleLimit = 2 * finite;
-    const std::size_t slots = 3 * std::size_t(triangleLimit);
-    hashSize = std::max<int32_t>(1, int32_t(std::ceil(std::sqrt(double(finite)))));
-    // The edges waiting for a flip test all lie opposite the site just
-    // added, on the link of its star: fewer than the sites.
-    stackLimit = finite + 8;
-    if (!out.corners.allocate(memory, slots) || !out.halfEdges.allocate(memory, slots) ||
-        !hullNext.allocate(memory, std::size_t(n)) ||
-        !hullPrevious.allocate(memory, std::size_t(n)) ||
-        !hullEdge.allocate(memory, std::size_t(n)) ||
-        !hash.allocate(memory, std::size_t(hashSize)) ||
-        !stack.allocate(memory, std::size_t(stackLimit)) ||
-        !keys.allocate(memory, std::size_t(n)))
+// The finite sites sorted by their cell of a Hilbert curve over the box of
+// the finite sites, then by input index (so copies of a site come out
+// lowest index first), and copied in that order.
+bool Builder::inCurveOrder(GraphMemory &memory) {
+    GraphArray<uint64_t> keys;
+    if (!keys.allocate(memory, std::size_t(n))) return false;
+    double minX = 0, maxX = 0, minY = 0, maxY = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        if (!std::isfinite(inputX[i]) || !std::isfinite(inputY[i])) continue;
+        if (m == 0) {
+            minX = maxX = inputX[i];
+            minY = maxY = inputY[i];
+        }
+        minX = std::min<double>(minX, inputX[i]);
+        maxX = std::max<double>(maxX, inputX[i]);
+        minY = std::min<double>(minY, inputY[i]);
+        maxY = std::max<double>(maxY, inputY[i]);
+        keys.data[m++] = uint64_t(uint32_t(i));
+    }
+    const double scaleX = maxX > minX ? 65535.0 / (maxX - minX) : 0;
+    const double scaleY = maxY > minY ? 65535.0 / (maxY - minY) : 0;
+    for (int32_t k = 0; k < m; ++k) {
+        const int32_t i = int32_t(keys.data[k]);
+        // Both scales are finite: the box of floats is at most 2^129 wide.
+        const auto cell = [](double v) {
+            return uint32_t(std::min(std::max(v, 0.0), 65535.0));
+        };
+        const uint32_t cx = cell((inputX[i] - minX) * scaleX);
+        const uint32_t cy = cell((inputY[i] - minY) * scaleY);
+        keys.data[k] |= uint64_t(hilbertIndex(cx, cy)) << 32;
+    }
+    std::sort(keys.data, keys.data + m);
+    if (!localX.allocate(memory, std::size_t(m)) || !localY.allocate(memory, std::size_t(m)) ||
+        !inputOf.allocate(memory, std::size_t(m)) || !copyOf.allocate(memory, std::size_t(m)))
         return false;
-    corners = out.corners.data;
-    halfEdges = out.halfEdges.data;
-    std::fill(hullNext.data, hullNext.data + n, NONE);
-    std::fill(hash.data, hash.data + hashSize, NONE);
+    for (int32_t k = 0; k < m; ++k) {
+        const int32_t i = int32_t(uint32_t(keys.data[k]));
+        inputOf.data[k] = i;
+        localX.data[k] = inputX[i];
+        localY.data[k] = inputY[i];
+        copyOf.data[k] = k;
+    }
+    x = localX.data;
+    y = localY.data;
     return true;
 }
 
-// The seed: i0 nearest the centre of the sites' box, i1 its nearest site,
-// and the site that makes the Delaunay triangle on one side of i0 i1 (a
-// nearest pair is a Delaunay edge, and of the circles through i0 and i1 and
-// a site on that side, the one that holds no other such site). Each is the
-// lowest index among its copies. False when all sites lie on one line.
-bool Builder::chooseSeed(const int32_t *finite, int32_t count, int32_t seed[3]) {
-    double minX = x[finite[0]], maxX = minX, minY = y[finite[0]], maxY = minY;
-    for (int32_t k = 0; k < count; ++k) {
-        const int32_t i = finite[k];
+// The first triangle: i0 nearest the centre of the sites' box, i1 its
+// nearest site, and the site that makes the Delaunay triangle on one side
+// of i0 i1 (a nearest pair is a Delaunay edge, and of the circles through
+// i0, i1 and a site on that side, the one that holds no other such site).
+// Each is the first of its copies. False when all sites lie on one line.
+bool Builder::chooseSeed(int32_t seed[3]) {
+    double minX = x[0], maxX = minX, minY = y[0], maxY = minY;
+    for (int32_t i = 0; i < m; ++i) {
         minX = std::min<double>(minX, x[i]);
         maxX = std::max<double>(maxX, x[i]);
         minY = std::min<double>(minY, y[i]);
         maxY = std::max<double>(maxY, y[i]);
     }
     const double midX = 0.5 * minX + 0.5 * maxX, midY = 0.5 * minY + 0.5 * maxY;
-    int32_t i0 = finite[0];
+    int32_t i0 = 0;
     double best = std::numeric_limits<double>::infinity();
-    for (int32_t k = 0; k < count; ++k) {
-        const int32_t i = finite[k];
+    for (int32_t i = 0; i < m; ++i) {
         const double dx = x[i] - midX, dy = y[i] - midY, d = dx * dx + dy * dy;
         if (d < best) {
             best = d;
@@ -136,8 +168,7 @@ bool Builder::chooseSeed(const int32_t *finite, int32_t count, int32_t seed[3]) 
         }
     }
     int32_t i1 = NONE;
-    for (int32_t k = 0; k < count; ++k) {
-        const int32_t i = finite[k];
+    for (int32_t i = 0; i < m; ++i) {
         if (sameSite(i, i0)) continue;
         if (i1 == NONE || compareDistances(x[i0], y[i0], x[i], y[i], x[i1], y[i1]) < 0) i1 = i;
     }
@@ -145,10 +176,8 @@ bool Builder::chooseSeed(const int32_t *finite, int32_t count, int32_t seed[3]) 
     for (int side = 0; side < 2; ++side) {
         const int32_t a = side == 0 ? i0 : i1, b = side == 0 ? i1 : i0;
         int32_t c = NONE;
-        for (int32_t k = 0; k < count; ++k) {
-            const int32_t i = finite[k];
+        for (int32_t i = 0; i < m; ++i)
             if (orient(a, b, i) > 0 && (c == NONE || inCircle(a, b, c, i))) c = i;
-        }
         if (c != NONE) {
             seed[0] = a;
             seed[1] = b;
@@ -159,42 +188,22 @@ bool Builder::chooseSeed(const int32_t *finite, int32_t count, int32_t seed[3]) 
     return false;
 }
 
-// By exact distance from (cx, cy), then by index. The rounded squares have
-// a relative error below 2^-50, so where they differ by more than 2^-48 of
-// their sum they are in the exact order; only nearer ties are decided
-// exactly.
-void Builder::sortByDistance(int32_t *list, int32_t count, double cx, double cy) {
-    double *key = keys.data;
-    for (int32_t k = 0; k < count; ++k) {
-        const int32_t i = list[k];
-        const double dx = x[i] - cx, dy = y[i] - cy;
-        key[i] = dx * dx + dy * dy;
-    }
-    std::sort(list, list + count, [&](int32_t a, int32_t b) {
-        const double ka = key[a], kb = key[b], gap = 0x1p-48 * (ka + kb);
-        if (kb - ka > gap) return true;
-        if (ka - kb > gap) return false;
-        const int s = compareDistances(cx, cy, x[a], y[a], x[b], y[b]);
-        return s != 0 ? s < 0 : a < b;
-    });
-}
-
 // Sites on one line: no triangles; the hull is the line's two ends.
-void Builder::lineOnly(int32_t *list, int32_t count) {
-    std::sort(list, list + count, [&](int32_t a, int32_t b) {
+void Builder::lineOnly() {
+    int32_t *line = out.line.data;
+    for (int32_t k = 0; k < m; ++k) line[k] = k;
+    std::sort(line, line + m, [&](int32_t a, int32_t b) {
         if (y[a] != y[b]) return y[a] < y[b];
         if (x[a] != x[b]) return x[a] < x[b];
         return a < b;
     });
-    int32_t *line = out.line.data;
     int32_t distinct = 0;
-    for (int32_t k = 0; k < count; ++k) {
-        const int32_t i = list[k];
+    for (int32_t k = 0; k < m; ++k) {
+        const int32_t i = line[k];
         if (distinct > 0 && sameSite(i, line[distinct - 1])) {
-            out.firstCopy.data[i] = line[distinct - 1];
+            copyOf.data[i] = line[distinct - 1];
             continue;
         }
-        out.firstCopy.data[i] = i;
         line[distinct++] = i;
     }
     out.lineCount = distinct;
@@ -263,33 +272,8 @@ void Builder::legalize(int32_t start) {
     }
 }
 
-int32_t Builder::hashKey(int32_t v) const {
-    const double angle = pseudoAngle(x[v] - centreX, y[v] - centreY);
-    const int32_t key = std::isfinite(angle) ? int32_t(angle * hashSize) : 0;
-    return std::min(std::max(key, 0), hashSize - 1);
-}
-
-void Builder::hashVertex(int32_t v) { hash.data[hashKey(v)] = v; }
-
-// A hull edge e -> next(e) that p lies strictly right of, or NONE.
-int32_t Builder::visibleEdge(int32_t p) {
-    int32_t start = NONE;
-    const int32_t key = hashKey(p);
-    for (int32_t j = 0; j < hashSize && start == NONE; ++j) {
-        const int32_t s = hash.data[(key + j) % hashSize];
-        if (s != NONE && hullNext.data[s] != NONE) start = s;
-    }
-    if (start == NONE) start = hullStart;
-    start = hullPrevious.data[start];
-    int32_t e = start;
-    do {
-        if (orient(e, hullNext.data[e], p) < 0) return e;
-        e = hullNext.data[e];
-    } while (e != start);
-    return NONE;
-}
-
-// Joins p, outside the hull, to the run of hull edges it sees around e.
+// Joins p, outside the hull, to the run of hull edges it sees around the
+// edge from e.
 void Builder::addOutside(int32_t p, int32_t e) {
     int32_t *next = hullNext.data;
     int32_t *previous = hullPrevious.data;
@@ -311,8 +295,6 @@ void Builder::addOutside(int32_t p, int32_t e) {
     previous[n1] = p;
     next[p] = n1;
     hullStart = e;
-    hashVertex(p);
-    hashVertex(e);
 }
 
 // p inside the triangle t = (a, b, c): three triangles around it.
@@ -343,14 +325,16 @@ void Builder::splitEdge(int32_t h, int32_t p) {
     corners[t + 1] = p;
     corners[t + 2] = c;
     link(t + 2, ca);
-    const int32_t t1 = addTriangle(p, b, c, NONE, bc, t + 1);
+    const int32_t t1 = newTriangle(p, b, c);
+    link(t + 1, t1 + 2);
+    link(t1 + 1, bc);
     if (g == NONE) {
         link(t, NONE);
+        link(t1, NONE);
         hullNext.data[a] = p;
         hullPrevious.data[p] = a;
         hullNext.data[p] = b;
         hullPrevious.data[b] = p;
-        hashVertex(p);
         legalize(t + 2);
         legalize(t1 + 1);
         return;
@@ -363,18 +347,22 @@ void Builder::splitEdge(int32_t h, int32_t p) {
     corners[s + 2] = d;
     link(s + 2, db);
     link(s, t1);
-    const int32_t s1 = addTriangle(p, a, d, t, ad, s + 1);
+    const int32_t s1 = newTriangle(p, a, d);
+    link(s1, t);
+    link(s1 + 1, ad);
+    link(s1 + 2, s + 1);
     legalize(t + 2);
     legalize(t1 + 1);
     legalize(s + 2);
     legalize(s1 + 1);
 }
 
-// p in or on the hull: the walk towards it from the newest hull site's
-// triangle ends in the triangle that holds it (the walk cannot cycle in a
-// Delaunay triangulation; a bound and a scan guard it all the same).
-void Builder::addInside(int32_t p) {
-    int32_t t = hullEdge.data[hullStart] - hullEdge.data[hullStart] % 3;
+// Walks from the last triangle made towards p (the walk cannot cycle in a
+// Delaunay triangulation; a bound and a scan guard it all the same), then
+// joins p where the walk ends: outside a hull edge, in a triangle, on an
+// edge, or on a site it repeats.
+void Builder::insert(int32_t p) {
+    int32_t t = 3 * lastTriangle;
     const int32_t limit = 3 * out.triangleCount + 16;
     bool found = false;
     for (int32_t step = 0; step < limit && !found; ++step) {
@@ -384,8 +372,8 @@ void Builder::addInside(int32_t p) {
             if (orient(corners[h], corners[nextCorner(h)], p) >= 0) continue;
             found = false;
             if (halfEdges[h] == NONE) {
-                // Outside after all: the hull edge h sees p.
                 addOutside(p, corners[h]);
+                lastTriangle = out.triangleCount - 1;
                 return;
             }
             t = halfEdges[h] - halfEdges[h] % 3;
@@ -398,12 +386,22 @@ void Builder::addInside(int32_t p) {
                 orient(corners[s + 2], corners[s], p) >= 0;
         if (found) t = s;
     }
-    if (!found) return;  // not reached for exact predicates
+    if (!found) {
+        // Outside the hull: a hull edge sees it.
+        int32_t e = hullStart;
+        while (orient(e, hullNext.data[e], p) >= 0) {
+            e = hullNext.data[e];
+            if (e == hullStart) return;  // not reached for exact predicates
+        }
+        addOutside(p, e);
+        lastTriangle = out.triangleCount - 1;
+        return;
+    }
     int32_t onEdge = NONE;
     for (int32_t k = 0; k < 3; ++k) {
         const int32_t h = t + k;
         if (sameSite(corners[h], p)) {
-            out.firstCopy.data[p] = corners[h];
+            copyOf.data[p] = corners[h];
             return;
         }
         if (orient(corners[h], corners[nextCorner(h)], p) == 0) onEdge = h;
@@ -412,15 +410,7 @@ void Builder::addInside(int32_t p) {
         splitEdge(onEdge, p);
     else
         splitTriangle(t, p);
-}
-
-void Builder::insert(int32_t p) {
-    out.firstCopy.data[p] = p;
-    const int32_t e = visibleEdge(p);
-    if (e != NONE)
-        addOutside(p, e);
-    else
-        addInside(p);
+    lastTriangle = out.triangleCount - 1;
 }
 
 // The hull without the sites inside its edges, from its lowest site.
@@ -431,7 +421,7 @@ void Builder::finishHull() {
     do {
         if (orient(hullPrevious.data[v], v, hullNext.data[v]) != 0) hull[count++] = v;
         v = hullNext.data[v];
-    } while (v != hullStart && count < n);
+    } while (v != hullStart && count < m);
     int32_t lowest = 0;
     for (int32_t k = 1; k < count; ++k) {
         const int32_t a = hull[k], b = hull[lowest];
@@ -441,41 +431,45 @@ void Builder::finishHull() {
     out.hullCount = count;
 }
 
+void Builder::toInputIndices() {
+    const int32_t *input = inputOf.data;
+    for (int32_t k = 0; k < 3 * out.triangleCount; ++k) corners[k] = input[corners[k]];
+    for (int32_t k = 0; k < out.hullCount; ++k) out.hull.data[k] = input[out.hull.data[k]];
+    for (int32_t k = 0; k < out.lineCount; ++k) out.line.data[k] = input[out.line.data[k]];
+    for (int32_t k = 0; k < m; ++k) out.firstCopy.data[input[k]] = input[copyOf.data[k]];
+}
+
 bool Builder::run(GraphMemory &memory) {
-    if (!out.firstCopy.allocate(memory, std::size_t(n)) || !ids.allocate(memory, std::size_t(n)))
-        return false;
+    if (!out.firstCopy.allocate(memory, std::size_t(n))) return false;
     std::fill(out.firstCopy.data, out.firstCopy.data + n, NONE);
-    int32_t finite = 0;
-    for (int32_t i = 0; i < n; ++i)
-        if (std::isfinite(x[i]) && std::isfinite(y[i])) ids.data[finite++] = i;
-    if (finite == 0) return true;
+    if (!inCurveOrder(memory)) return false;
+    if (m == 0) return true;
     int32_t seed[3];
-    if (!chooseSeed(ids.data, finite, seed)) {
-        if (!out.line.allocate(memory, std::size_t(finite)) ||
-            !out.hull.allocate(memory, 2))
+    if (!chooseSeed(seed)) {
+        if (!out.line.allocate(memory, std::size_t(m)) || !out.hull.allocate(memory, 2))
             return false;
-        lineOnly(ids.data, finite);
+        lineOnly();
+        toInputIndices();
         return true;
     }
-    if (!allocate(memory, finite) || !out.hull.allocate(memory, std::size_t(finite)))
+    // At most 2m - 5 triangles for m sites. The edges waiting for a flip
+    // test all lie opposite the site just added, on the link of its star:
+    // fewer than the sites.
+    triangleLimit = 2 * m;
+    const std::size_t slots = 3 * std::size_t(triangleLimit);
+    stackLimit = m + 8;
+    if (!out.corners.allocate(memory, slots) || !out.halfEdges.allocate(memory, slots) ||
+        !hullNext.allocate(memory, std::size_t(m)) ||
+        !hullPrevious.allocate(memory, std::size_t(m)) ||
+        !hullEdge.allocate(memory, std::size_t(m)) ||
+        !stack.allocate(memory, std::size_t(stackLimit)) ||
+        !out.hull.allocate(memory, std::size_t(m)))
         return false;
+    corners = out.corners.data;
+    halfEdges = out.halfEdges.data;
+    std::fill(hullNext.data, hullNext.data + m, NONE);
 
     const int32_t a = seed[0], b = seed[1], c = seed[2];
-    // The seed's circumcentre, relative to a; its centroid if the circle is
-    // too large for the rounded centre to mean anything.
-    const double bx = double(x[b]) - x[a], by = double(y[b]) - y[a];
-    const double cx = double(x[c]) - x[a], cy = double(y[c]) - y[a];
-    const double d = 2 * orientFloatsValue(x[a], y[a], x[b], y[b], x[c], y[c]);
-    const double b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
-    centreX = x[a] + (cy * b2 - by * c2) / d;
-    centreY = y[a] + (bx * c2 - cx * b2) / d;
-    if (!std::isfinite(centreX) || !std::isfinite(centreY) ||
-        std::max(std::fabs(centreX), std::fabs(centreY)) > 0x1p120) {
-        centreX = (double(x[a]) + x[b] + x[c]) / 3;
-        centreY = (double(y[a]) + y[b] + y[c]) / 3;
-    }
-
-    for (const int32_t s : seed) out.firstCopy.data[s] = s;
     addTriangle(a, b, c, NONE, NONE, NONE);
     hullNext.data[a] = b;
     hullNext.data[b] = c;
@@ -484,19 +478,13 @@ bool Builder::run(GraphMemory &memory) {
     hullPrevious.data[b] = a;
     hullPrevious.data[c] = b;
     hullStart = a;
-    for (const int32_t s : seed) hashVertex(s);
-
-    int32_t rest = 0;
-    for (int32_t k = 0; k < finite; ++k) {
-        const int32_t i = ids.data[k];
-        if (i != a && i != b && i != c) ids.data[rest++] = i;
-    }
-    sortByDistance(ids.data, rest, centreX, centreY);
-    for (int32_t k = 0; k < rest; ++k) {
+    for (int32_t k = 0; k < m; ++k) {
+        if (k == a || k == b || k == c) continue;
         if (out.triangleCount + 2 > triangleLimit) break;  // not reached: 2m - 5 at most
-        insert(ids.data[k]);
+        insert(k);
     }
     finishHull();
+    toInputIndices();
     return true;
 }
 

@@ -12,29 +12,55 @@ namespace vor {
 
 namespace {
 
-// The Delaunay edges of the triangulation, each once (or the neighbours
-// along the line), as site pairs.
-bool edgePairs(const Triangulation &t, GraphMemory &memory, GraphArray<int32_t> &pairs,
+// The neighbours along the line, as site pairs, where there are no
+// triangles.
+bool linePairs(const Triangulation &t, GraphMemory &memory, GraphArray<int32_t> &pairs,
                int32_t &count) {
     count = 0;
-    if (t.triangleCount == 0) {
-        if (!pairs.allocate(memory, 2 * std::size_t(std::max(t.lineCount, 1)))) return false;
-        for (int32_t k = 0; k + 1 < t.lineCount; ++k) {
-            pairs.data[2 * count] = t.line.data[k];
-            pairs.data[2 * count + 1] = t.line.data[k + 1];
-            ++count;
-        }
-        return true;
-    }
-    const int32_t corners = 3 * t.triangleCount;
-    if (!pairs.allocate(memory, 2 * std::size_t(corners))) return false;
-    for (int32_t h = 0; h < corners; ++h) {
-        if (t.halfEdges.data[h] > h) continue;  // the other half names it
-        const int32_t next = h % 3 == 2 ? h - 2 : h + 1;
-        pairs.data[2 * count] = t.corners.data[h];
-        pairs.data[2 * count + 1] = t.corners.data[next];
+    if (t.triangleCount > 0) return true;
+    if (!pairs.allocate(memory, 2 * std::size_t(std::max(t.lineCount, 1)))) return false;
+    for (int32_t k = 0; k + 1 < t.lineCount; ++k) {
+        pairs.data[2 * count] = t.line.data[k];
+        pairs.data[2 * count + 1] = t.line.data[k + 1];
         ++count;
     }
+    return true;
+}
+
+// Each site's Delaunay neighbours, in no particular order, straight from
+// the triangulation: every half-edge names its end as a neighbour of its
+// start, and a hull edge, which has no other half, also the other way.
+bool neighbourTableOf(const Triangulation &t, int32_t n, const int32_t *pairs,
+                      int32_t pairCount, GraphMemory &memory, NeighbourTable &table) {
+    if (!table.offsets.allocate(memory, std::size_t(n) + 1)) return false;
+    int32_t *offsets = table.offsets.data;
+    std::fill(offsets, offsets + n + 1, 0);
+    const int32_t corners = 3 * t.triangleCount;
+    auto forEachPair = [&](auto &&visit) {
+        for (int32_t h = 0; h < corners; ++h) {
+            const int32_t a = t.corners.data[h];
+            const int32_t b = t.corners.data[h % 3 == 2 ? h - 2 : h + 1];
+            visit(a, b);
+            if (t.halfEdges.data[h] < 0) visit(b, a);
+        }
+        for (int32_t k = 0; k < pairCount; ++k) {
+            visit(pairs[2 * k], pairs[2 * k + 1]);
+            visit(pairs[2 * k + 1], pairs[2 * k]);
+        }
+    };
+    forEachPair([&](int32_t a, int32_t) { ++offsets[a + 1]; });
+    table.maxDegree = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        table.maxDegree = std::max(table.maxDegree, offsets[i + 1]);
+        offsets[i + 1] += offsets[i];
+    }
+    const int32_t total = offsets[n];
+    if (!table.neighbours.allocate(memory, std::size_t(total))) return false;
+    // Each row filled from its end backwards, which leaves each end where
+    // its row starts: offsets one place on, put back after.
+    forEachPair([&](int32_t a, int32_t b) { table.neighbours.data[--offsets[a + 1]] = b; });
+    std::copy(offsets + 1, offsets + n + 1, offsets);
+    offsets[n] = total;
     return true;
 }
 
@@ -49,7 +75,7 @@ int32_t fill(const GraphInput &in, GraphMemory &memory, voronoi_diagram &d) {
     if (!triangulate(n, in.siteX, in.siteY, memory, triangulation, tooLarge)) return failure();
     GraphArray<int32_t> pairs;
     int32_t pairCount = 0;
-    if (!edgePairs(triangulation, memory, pairs, pairCount) ||
+    if (!linePairs(triangulation, memory, pairs, pairCount) ||
         !d.x.allocate(memory, std::size_t(n)) || !d.y.allocate(memory, std::size_t(n)) ||
         !d.firstCopy.allocate(memory, std::size_t(n)) ||
         !d.hull.allocate(memory, std::size_t(triangulation.hullCount)))
@@ -71,10 +97,8 @@ int32_t fill(const GraphInput &in, GraphMemory &memory, voronoi_diagram &d) {
     CellBox box{};
     const bool boxHasArea = makeCellBox(in.borderX1, in.borderX2, in.borderY1, in.borderY2, box);
     if (!buildPlanarGraph(view, box, boxHasArea, memory, d.graph, tooLarge)) return failure();
-    // Last: the table marks the pairs it leaves out in their array.
-    const SiteArrays sites{n, in.siteX, in.siteY};
-    if (!buildNeighbourTable(sites, pairs.data, pairCount, 0.0f, memory, d.neighbours, tooLarge))
-        return failure();
+    if (!neighbourTableOf(triangulation, n, pairs.data, pairCount, memory, d.neighbours))
+        return VORONOI_GRAPH_ERROR_OUT_OF_MEMORY;
     return 0;
 }
 
