@@ -14,6 +14,7 @@
 #include <cmath>
 #include <limits>
 
+#include "distance_order.h"
 #include "exact_predicates.h"
 
 namespace vor {

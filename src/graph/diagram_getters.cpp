@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "cell_measures.h"
 #include "diagram_handle.h"
 
 namespace vor {
@@ -73,6 +74,22 @@ int32_t copyHull(const voronoi_diagram *d, int32_t *sites, int32_t capacity) {
     if (!validRoom(d, capacity, {sites})) return VORONOI_GRAPH_ERROR_INVALID_ARGUMENT;
     if (d->hullCount <= capacity) std::copy(d->hull.data, d->hull.data + d->hullCount, sites);
     return d->hullCount;
+}
+
+int32_t findSites(const voronoi_diagram *d, int32_t count, const double *x, const double *y,
+                  int32_t *nearest) {
+    if (d == nullptr || count < 0 ||
+        (count > 0 && (x == nullptr || y == nullptr || nearest == nullptr)))
+        return VORONOI_GRAPH_ERROR_INVALID_ARGUMENT;
+    nearestSites(d->tree, count, x, y, nearest);
+    return count;
+}
+
+int32_t copyCentroids(const voronoi_diagram *d, double *centroidX, double *centroidY,
+                      double *area) {
+    if (d == nullptr) return VORONOI_GRAPH_ERROR_INVALID_ARGUMENT;
+    cellMeasures(d->graph, centroidX, centroidY, area);
+    return d->siteCount;
 }
 
 }  // namespace vor

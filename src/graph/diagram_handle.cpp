@@ -6,6 +6,7 @@
 #include <new>
 
 #include "cell_builder.h"
+#include "cell_measures.h"
 #include "delaunay.h"
 
 namespace vor {
@@ -27,44 +28,11 @@ bool linePairs(const Triangulation &t, GraphMemory &memory, GraphArray<int32_t> 
     return true;
 }
 
-// Each site's Delaunay neighbours, in no particular order, straight from
-// the triangulation: every half-edge names its end as a neighbour of its
-// start, and a hull edge, which has no other half, also the other way.
-bool neighbourTableOf(const Triangulation &t, int32_t n, const int32_t *pairs,
-                      int32_t pairCount, GraphMemory &memory, NeighbourTable &table) {
-    if (!table.offsets.allocate(memory, std::size_t(n) + 1)) return false;
-    int32_t *offsets = table.offsets.data;
-    std::fill(offsets, offsets + n + 1, 0);
-    const int32_t corners = 3 * t.triangleCount;
-    auto forEachPair = [&](auto &&visit) {
-        for (int32_t h = 0; h < corners; ++h) {
-            const int32_t a = t.corners.data[h];
-            const int32_t b = t.corners.data[h % 3 == 2 ? h - 2 : h + 1];
-            visit(a, b);
-            if (t.halfEdges.data[h] < 0) visit(b, a);
-        }
-        for (int32_t k = 0; k < pairCount; ++k) {
-            visit(pairs[2 * k], pairs[2 * k + 1]);
-            visit(pairs[2 * k + 1], pairs[2 * k]);
-        }
-    };
-    forEachPair([&](int32_t a, int32_t) { ++offsets[a + 1]; });
-    table.maxDegree = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        table.maxDegree = std::max(table.maxDegree, offsets[i + 1]);
-        offsets[i + 1] += offsets[i];
-    }
-    const int32_t total = offsets[n];
-    if (!table.neighbours.allocate(memory, std::size_t(total))) return false;
-    // Each row filled from its end backwards, which leaves each end where
-    // its row starts: offsets one place on, put back after.
-    forEachPair([&](int32_t a, int32_t b) { table.neighbours.data[--offsets[a + 1]] = b; });
-    std::copy(offsets + 1, offsets + n + 1, offsets);
-    offsets[n] = total;
-    return true;
-}
+// What a handle holds; for a relaxation step only the graph (no copy of
+// the sites, no hull, no tree).
+enum class Parts { All, GraphOnly };
 
-int32_t fill(const GraphInput &in, GraphMemory &memory, voronoi_diagram &d) {
+int32_t fill(const GraphInput &in, GraphMemory &memory, voronoi_diagram &d, Parts parts) {
     const int32_t n = in.numSites;
     d.siteCount = n;
     bool tooLarge = false;
@@ -75,16 +43,8 @@ int32_t fill(const GraphInput &in, GraphMemory &memory, voronoi_diagram &d) {
     if (!triangulate(n, in.siteX, in.siteY, memory, triangulation, tooLarge)) return failure();
     GraphArray<int32_t> pairs;
     int32_t pairCount = 0;
-    if (!linePairs(triangulation, memory, pairs, pairCount) ||
-        !d.x.allocate(memory, std::size_t(n)) || !d.y.allocate(memory, std::size_t(n)) ||
-        !d.firstCopy.allocate(memory, std::size_t(n)) ||
-        !d.hull.allocate(memory, std::size_t(triangulation.hullCount)))
+    if (!linePairs(triangulation, memory, pairs, pairCount))
         return VORONOI_GRAPH_ERROR_OUT_OF_MEMORY;
-    std::copy(in.siteX, in.siteX + n, d.x.data);
-    std::copy(in.siteY, in.siteY + n, d.y.data);
-    std::copy(triangulation.firstCopy.data, triangulation.firstCopy.data + n, d.firstCopy.data);
-    d.hullCount = triangulation.hullCount;
-    std::copy(triangulation.hull.data, triangulation.hull.data + d.hullCount, d.hull.data);
 
     const SweptTopology view{n,
                              in.siteX,
@@ -97,7 +57,14 @@ int32_t fill(const GraphInput &in, GraphMemory &memory, voronoi_diagram &d) {
     CellBox box{};
     const bool boxHasArea = makeCellBox(in.borderX1, in.borderX2, in.borderY1, in.borderY2, box);
     if (!buildPlanarGraph(view, box, boxHasArea, memory, d.graph, tooLarge)) return failure();
-    if (!neighbourTableOf(triangulation, n, pairs.data, pairCount, memory, d.neighbours))
+    if (parts == Parts::GraphOnly) return 0;
+
+    if (!d.hull.allocate(memory, std::size_t(triangulation.hullCount)))
+        return VORONOI_GRAPH_ERROR_OUT_OF_MEMORY;
+    d.hullCount = triangulation.hullCount;
+    std::copy(triangulation.hull.data, triangulation.hull.data + d.hullCount, d.hull.data);
+    const SiteArrays sites{n, in.siteX, in.siteY};
+    if (!buildSiteTree(sites, triangulation.firstCopy.data, memory, d.tree))
         return VORONOI_GRAPH_ERROR_OUT_OF_MEMORY;
     return 0;
 }
@@ -117,7 +84,7 @@ int32_t createDiagram(const GraphInput &in, AllocationSeam *seam, voronoi_diagra
     voronoi_diagram *d = nullptr;
     if (block != nullptr) {
         d = new (block) voronoi_diagram();
-        status = fill(in, memory, *d);
+        status = fill(in, memory, *d, Parts::All);
     }
     if (seam != nullptr) seam->allocationsMade = memory.allocationCount;
     if (status != 0) {
@@ -132,6 +99,50 @@ void destroyDiagram(voronoi_diagram *diagram) {
     if (diagram == nullptr) return;
     diagram->~voronoi_diagram();
     graphRelease(diagram);
+}
+
+int32_t relaxSites(const GraphInput &in, int32_t iterations, float *outX, float *outY,
+                   AllocationSeam *seam) {
+    const int32_t n = in.numSites;
+    if (n < 0 || iterations < 0 ||
+        (n > 0 && (in.siteX == nullptr || in.siteY == nullptr || outX == nullptr ||
+                   outY == nullptr)))
+        return VORONOI_GRAPH_ERROR_INVALID_ARGUMENT;
+    GraphMemory memory;
+    memory.failingAllocation = seam != nullptr ? seam->failingAllocation : 0;
+    GraphArray<float> x, y;
+    GraphArray<double> centroidX, centroidY, area;
+    int32_t status = 0;
+    if (!x.allocate(memory, std::size_t(n)) || !y.allocate(memory, std::size_t(n)) ||
+        !centroidX.allocate(memory, std::size_t(n)) ||
+        !centroidY.allocate(memory, std::size_t(n)) || !area.allocate(memory, std::size_t(n)))
+        status = VORONOI_GRAPH_ERROR_OUT_OF_MEMORY;
+    if (status == 0) {
+        std::copy(in.siteX, in.siteX + n, x.data);
+        std::copy(in.siteY, in.siteY + n, y.data);
+    }
+    // Each step is the diagram of the sites so far; its memory goes before
+    // the next one's.
+    for (int32_t step = 0; step < iterations && status == 0; ++step) {
+        GraphInput current = in;
+        current.siteX = x.data;
+        current.siteY = y.data;
+        voronoi_diagram d;
+        status = fill(current, memory, d, Parts::GraphOnly);
+        if (status != 0) break;
+        cellMeasures(d.graph, centroidX.data, centroidY.data, area.data);
+        for (int32_t i = 0; i < n; ++i) {
+            const int32_t begin = d.graph.cellOffsets.data[i], end = d.graph.cellOffsets.data[i + 1];
+            if (end - begin < 3 || !(area.data[i] > 0)) continue;
+            x.data[i] = float(centroidX.data[i]);
+            y.data[i] = float(centroidY.data[i]);
+        }
+    }
+    if (seam != nullptr) seam->allocationsMade = memory.allocationCount;
+    if (status != 0) return status;
+    std::copy(x.data, x.data + n, outX);
+    std::copy(y.data, y.data + n, outY);
+    return 0;
 }
 
 }  // namespace vor

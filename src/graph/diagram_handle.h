@@ -6,7 +6,7 @@
 
 #include "graph_calls.h"
 #include "graph_memory.h"
-#include "neighbour_table.h"
+#include "nearest_site.h"
 #include "planar_graph.h"
 #include "voronoi_graph.h"
 
@@ -16,7 +16,7 @@ struct voronoi_diagram {
     vor::GraphArray<float> y;
     vor::GraphArray<int32_t> firstCopy;
     vor::PlanarGraph graph;
-    vor::NeighbourTable neighbours;  // the Delaunay graph that find walks
+    vor::SiteTree tree;  // for find
     vor::GraphArray<int32_t> hull;
     int32_t hullCount = 0;
 };
@@ -30,6 +30,10 @@ int32_t createDiagram(const GraphInput &in, AllocationSeam *seam, voronoi_diagra
 // Frees a handle of createDiagram; null is ignored.
 void destroyDiagram(voronoi_diagram *diagram);
 
+// voronoi_relax, with the tests' seam (which may be null).
+int32_t relaxSites(const GraphInput &in, int32_t iterations, float *outX, float *outY,
+                   AllocationSeam *seam);
+
 }  // namespace vor
 
 namespace vor {
@@ -42,5 +46,9 @@ int32_t copyCells(const voronoi_diagram *d, int32_t *offsets, int32_t *vertices,
                   int32_t capacity);
 int32_t copyTriangles(const voronoi_diagram *d, int32_t *corners, int32_t capacity);
 int32_t copyHull(const voronoi_diagram *d, int32_t *sites, int32_t capacity);
+int32_t findSites(const voronoi_diagram *d, int32_t count, const double *x, const double *y,
+                  int32_t *nearest);
+int32_t copyCentroids(const voronoi_diagram *d, double *centroidX, double *centroidY,
+                      double *area);
 
 }  // namespace vor

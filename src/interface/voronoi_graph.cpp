@@ -67,3 +67,21 @@ extern "C" VORONOI_EXPORT int32_t VORONOI_CALL voronoi_diagram_hull(
     const voronoi_diagram *diagram, int32_t *sites, int32_t capacity) {
     return vor::copyHull(diagram, sites, capacity);
 }
+
+extern "C" VORONOI_EXPORT int32_t VORONOI_CALL voronoi_diagram_find(
+    const voronoi_diagram *diagram, int32_t numQueries, const double *x, const double *y,
+    int32_t *nearest) {
+    return vor::findSites(diagram, numQueries, x, y, nearest);
+}
+
+extern "C" VORONOI_EXPORT int32_t VORONOI_CALL voronoi_diagram_centroids(
+    const voronoi_diagram *diagram, double *centroidX, double *centroidY, double *area) {
+    return vor::copyCentroids(diagram, centroidX, centroidY, area);
+}
+
+extern "C" VORONOI_EXPORT int32_t VORONOI_CALL voronoi_relax(
+    int32_t numSites, float borderX1, float borderX2, float borderY1, float borderY2,
+    const float *siteX, const float *siteY, int32_t iterations, float *outX, float *outY) {
+    const vor::GraphInput in{numSites, borderX1, borderX2, borderY1, borderY2, 0, siteX, siteY};
+    return vor::relaxSites(in, iterations, outX, outY, nullptr);
+}
