@@ -98,7 +98,8 @@ class Diagram:
     edges: (E, 2) vertex indices of every edge of the graph: the ridges
         between two cells, then the pieces of the box's sides.
     edge_points: (E, 2) the two sites whose cells each edge separates (the
-        smaller index first), with -1 as the second for a piece of the box.
+        smaller index first); for a piece of the box, the site whose cell
+        it bounds and -1.
     ridge_points, ridge_vertices: (R, 2), the rows of edge_points and edges
         with two sites, as scipy.spatial.Voronoi names them (every ridge
         vertex is finite here: the ridges are clipped to the box).
