@@ -67,7 +67,7 @@ def main():
     queries = rng.uniform(0, 1, size=(n, 2))
     start = time.perf_counter()
     diagram.find(queries[:1])
-    row("Diagram.find, first call (builds its handle)", 1, time.perf_counter() - start)
+    row("Diagram.find, first call", 1, time.perf_counter() - start)
     row("Diagram.find", n, seconds(lambda: diagram.find(queries), options.repeats))
     start = time.perf_counter()
     diagram.regions

@@ -259,7 +259,7 @@ class Graph(unittest.TestCase):
         for d in (by_columns, by_pairs):
             self.assertTrue((d.ridge_points == by_points.ridge_points).all())
             self.assertTrue((d.region_vertices == by_points.region_vertices).all())
-        xs[:] = 0  # find's search structure is built later, from the diagram's own copy
+        xs[:] = 0  # the diagram has its own copy
         self.assertTrue((by_columns.find(points) == numpy.arange(100)).all())
 
     def test_find_from_threads_and_close(self):

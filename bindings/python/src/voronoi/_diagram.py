@@ -2,7 +2,6 @@
 
 import ctypes
 import numbers
-import threading
 import weakref
 from typing import TYPE_CHECKING, Any, Iterable, List, Optional, Sequence, Tuple, overload
 
@@ -121,10 +120,10 @@ class Diagram:
         box's area.
     centroids: (n, 2) float64 cell centroids (NaN for an empty cell).
 
-    find(queries) gives the nearest site of query points. Its search
-    structure is built by the first call (one more sweep of the sites) and
-    kept until close(), the end of a with block, or the Diagram's collection;
-    calls from many threads at once are safe.
+    find(queries) gives the nearest site of query points. It reads the
+    library's diagram (a few hundred bytes per site), which the Diagram keeps
+    until close(), the end of a with block, or its collection; calls from
+    many threads at once are safe.
 
     Raises ValueError for a bad box, mismatched or misshapen sites and
     (unless allow_nonfinite) NaN or infinite coordinates; TypeError for
@@ -160,26 +159,20 @@ class Diagram:
         self.box = _convert.box(a["box"])
         functions = _diagram_functions()
         self._functions = functions
-        # Copies: find() sweeps these again, whatever the caller's arrays
-        # hold by then.
-        x32 = _float32_column(sites.x).copy()
-        y32 = _float32_column(sites.y).copy()
-        self._sites = Sites(_convert.floats(x32, sites.names[0]),
-                            _convert.floats(y32, sites.names[1]), sites.names)
-        self._lock = threading.Lock()
-        self._handle: Optional[Handle] = None
-        self._finalizer: Optional[weakref.finalize] = None
-        self._closed = False
         self._regions: Optional[List[List[int]]] = None
-        self.points = numpy.column_stack((x32, y32)).astype(numpy.float64)
-        handle = _create(functions, self._sites, self.box)
+        self.points = numpy.column_stack((_float32_column(sites.x),
+                                          _float32_column(sites.y))).astype(numpy.float64)
+        pointer = _create(functions, sites, self.box)
+        # Kept for find(): sweeping again for it would cost as much as this.
+        self._handle = Handle(pointer, functions.free)
+        self._finalizer = weakref.finalize(self, self._handle.close)
         try:
-            self._read_all(functions, handle)
-        finally:
-            functions.free(handle)
+            self._read_all(functions, pointer, sites.count)
+        except BaseException:
+            self._finalizer()
+            raise
 
-    def _read_all(self, f: Any, handle: Any) -> None:
-        n = self._sites.count
+    def _read_all(self, f: Any, handle: Any, n: int) -> None:
         x, y = _read("diagram_vertices", f.vertices, handle, [("float64", 1)] * 2)
         self.vertices = numpy.column_stack((x, y))
         v1, v2, s1, s2 = _read("diagram_edges", f.edges, handle, [("int32", 1)] * 4)
@@ -238,8 +231,7 @@ class Diagram:
         x = numpy.ascontiguousarray(x, dtype=numpy.float64).reshape(-1)
         y = numpy.ascontiguousarray(y, dtype=numpy.float64).reshape(-1)
         nearest = numpy.empty(max(1, x.size), dtype=numpy.int32)
-        handle = self._reader()
-        pointer = handle.acquire()
+        pointer = self._handle.acquire()
         if pointer is None:
             raise ValueError("find() on a closed Diagram")
         try:
@@ -249,29 +241,15 @@ class Diagram:
                                             _pointer(y[start:]), _pointer(nearest[start:])),
                        "diagram_find")
         finally:
-            handle.release()
+            self._handle.release()
         result = nearest[:x.size].reshape(shape)
         return result[()] if result.ndim == 0 else result
 
-    def _reader(self) -> Handle:
-        with self._lock:
-            if self._closed:
-                raise ValueError("find() on a closed Diagram")
-            if self._handle is None:
-                pointer = _create(self._functions, self._sites, self.box)
-                self._handle = Handle(pointer, self._functions.free)
-                self._finalizer = weakref.finalize(self, self._handle.close)
-            return self._handle
-
     def close(self) -> None:
-        """Frees find()'s search structure (at once, or after the finds
-        running in other threads); find() then raises ValueError. The
-        arrays stay. Calling it again does nothing."""
-        with self._lock:
-            self._closed = True
-            finalizer = self._finalizer
-        if finalizer is not None:
-            finalizer()
+        """Frees the library's diagram that find() reads (at once, or after
+        the finds running in other threads); find() then raises
+        ValueError. The arrays stay. Calling it again does nothing."""
+        self._finalizer()
 
     def __enter__(self) -> "Diagram":
         return self
