@@ -1,9 +1,11 @@
 """Tests of voronoi.Diagram and voronoi.relax, with scipy.spatial as the
 oracle where it is installed. Runs under pytest or python -m unittest."""
 
+import pickle
 import threading
 import time
 import unittest
+from copy import deepcopy
 
 import voronoi
 
@@ -261,6 +263,18 @@ class Graph(unittest.TestCase):
             self.assertTrue((d.region_vertices == by_points.region_vertices).all())
         xs[:] = 0  # the diagram has its own copy
         self.assertTrue((by_columns.find(points) == numpy.arange(100)).all())
+
+    def test_a_copy_or_pickle_is_the_same_diagram(self):
+        points = random_sites(17, 300)
+        points[4] = numpy.nan
+        d = voronoi.Diagram(points, UNIT, allow_nonfinite=True)
+        d.close()  # the copy has its own library diagram
+        for copy in (pickle.loads(pickle.dumps(d)), deepcopy(d)):
+            for name in ("points", "vertices", "edges", "edge_points", "region_vertices", "triangles",
+                         "hull", "areas", "centroids"):
+                self.assertTrue(numpy.array_equal(getattr(copy, name), getattr(d, name), equal_nan=True), name)
+            self.assertEqual(copy.box, d.box)
+            self.assertEqual(copy.find([points[7]]).tolist(), [7])
 
     def test_find_from_threads_and_close(self):
         points = random_sites(12, 2000)

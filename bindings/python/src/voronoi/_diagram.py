@@ -123,7 +123,8 @@ class Diagram:
     find(queries) gives the nearest site of query points. It reads the
     library's diagram (a few hundred bytes per site), which the Diagram keeps
     until close(), the end of a with block, or its collection; calls from
-    many threads at once are safe.
+    many threads at once are safe. A Diagram pickles and copies: the copy
+    sweeps the same sites again and gets the same arrays.
 
     Raises ValueError for a bad box, mismatched or misshapen sites and
     (unless allow_nonfinite) NaN or infinite coordinates; TypeError for
@@ -251,6 +252,11 @@ class Diagram:
         ValueError. The arrays stay. Calling it again does nothing."""
         self._finalizer()
 
+    def __reduce__(self) -> Tuple[Any, Tuple[Any, ...]]:
+        # The library's diagram cannot be copied out; the same sites give
+        # the same diagram again, bit for bit.
+        return _rebuild, (self.points, self.box)
+
     def __enter__(self) -> "Diagram":
         return self
 
@@ -260,6 +266,10 @@ class Diagram:
     def __repr__(self) -> str:
         return "<voronoi.Diagram of %d sites: %d vertices, %d ridges, %d triangles>" % (
             len(self.points), len(self.vertices), len(self.ridge_points), len(self.triangles))
+
+
+def _rebuild(points: Any, box: Tuple[float, float, float, float]) -> Diagram:
+    return Diagram(points, box, allow_nonfinite=True)
 
 
 def _iterations(value: Any) -> int:
