@@ -83,17 +83,26 @@ class AgainstScipy(unittest.TestCase):
              (5, 50000, "uniform")]
 
     def test_ridges_are_scipys_with_a_box_that_holds_every_vertex(self):
-        for seed, n, kind in self.CASES:
-            points = random_sites(seed, n, kind)
+        grid = numpy.array([(i, j) for i in range(28) for j in range(27)], dtype=numpy.float64)
+        lattice = numpy.unique(numpy.random.default_rng(18).integers(0, 12, size=(100, 2)), axis=0)
+        sets = [("seed %d, %d %s" % case, random_sites(*case)) for case in self.CASES]
+        sets += [("grid", grid), ("lattice, seed 18", lattice.astype(numpy.float64))]
+        for name, points in sets:
             reference = spatial.Voronoi(points)
-            low = numpy.minimum(reference.vertices.min(axis=0), 0) - 1
-            high = numpy.maximum(reference.vertices.max(axis=0), 1) + 1
+            low = numpy.minimum(reference.vertices.min(axis=0), points.min(axis=0)) - 1
+            high = numpy.maximum(reference.vertices.max(axis=0), points.max(axis=0)) + 1
             diagram = voronoi.Diagram(points, (low[0], low[1], high[0], high[1]))
-            with self.subTest(seed=seed, n=n, kind=kind):
-                # Every ridge of random sites has a finite vertex inside
-                # the box, so has non-zero length there.
-                self.assertEqual(pairs(diagram.ridge_points), pairs(reference.ridge_points))
-                self.assertEqual(len(diagram.ridge_points), len(reference.ridge_points))
+            # Inside this box a ridge has non-zero length unless both its
+            # vertices are finite and the same (sites on one circle).
+            ends = numpy.array(reference.ridge_vertices)
+            finite = (ends >= 0).all(axis=1)
+            length = numpy.full(len(ends), numpy.inf)
+            length[finite] = numpy.hypot(*(reference.vertices[ends[finite, 0]]
+                                           - reference.vertices[ends[finite, 1]]).T)
+            expected = reference.ridge_points[length > 0]
+            with self.subTest(sites=name):
+                self.assertEqual(pairs(diagram.ridge_points), pairs(expected))
+                self.assertEqual(len(diagram.ridge_points), len(expected))
 
     def test_triangles_are_scipys_delaunay_triangles_counter_clockwise(self):
         for seed, n, kind in self.CASES:
