@@ -1,6 +1,7 @@
 """Tests of voronoi.Diagram and voronoi.relax, with scipy.spatial as the
 oracle where it is installed. Runs under pytest or python -m unittest."""
 
+import contextlib
 import pickle
 import threading
 import time
@@ -20,6 +21,15 @@ except ImportError:  # also when NumPy is hidden
     spatial = None
 
 UNIT = (0, 0, 1, 1)
+
+
+@contextlib.contextmanager
+def case(**parameters):
+    """Names the case (and its seed) in a failure, under pytest too."""
+    try:
+        yield
+    except AssertionError as error:
+        raise AssertionError("%s: %s" % (", ".join("%s=%r" % p for p in parameters.items()), error)) from None
 
 
 def random_sites(seed, n, kind="uniform"):
@@ -100,7 +110,7 @@ class AgainstScipy(unittest.TestCase):
             length[finite] = numpy.hypot(*(reference.vertices[ends[finite, 0]]
                                            - reference.vertices[ends[finite, 1]]).T)
             expected = reference.ridge_points[length > 0]
-            with self.subTest(sites=name):
+            with case(sites=name):
                 self.assertEqual(pairs(diagram.ridge_points), pairs(expected))
                 self.assertEqual(len(diagram.ridge_points), len(expected))
 
@@ -108,7 +118,7 @@ class AgainstScipy(unittest.TestCase):
         for seed, n, kind in self.CASES:
             points = random_sites(seed, n, kind)
             diagram = voronoi.Diagram(points, UNIT)
-            with self.subTest(seed=seed, n=n, kind=kind):
+            with case(seed=seed, n=n, kind=kind):
                 self.assertEqual(diagram.triangles.dtype, numpy.int32)
                 self.assertEqual(pairs(diagram.triangles), pairs(spatial.Delaunay(points).simplices))
                 a, b, c = (points[diagram.triangles[:, k]] for k in range(3))
@@ -120,7 +130,7 @@ class AgainstScipy(unittest.TestCase):
             points = random_sites(seed, n, kind)
             hull = voronoi.Diagram(points, UNIT).hull
             expected = list(spatial.ConvexHull(points).vertices)
-            with self.subTest(seed=seed, n=n, kind=kind):
+            with case(seed=seed, n=n, kind=kind):
                 start = expected.index(int(hull[0]))
                 self.assertEqual(list(hull), expected[start:] + expected[:start])
                 lowest = numpy.lexsort((points[:, 0], points[:, 1]))[0]
@@ -132,7 +142,7 @@ class AgainstScipy(unittest.TestCase):
             queries = numpy.random.default_rng(seed + 100).uniform(-0.5, 1.5, size=(5000, 2))
             nearest = voronoi.Diagram(points, UNIT).find(queries)
             distance, _ = spatial.cKDTree(points).query(queries)
-            with self.subTest(seed=seed, n=n, kind=kind):
+            with case(seed=seed, n=n, kind=kind):
                 self.assertEqual((nearest.dtype, nearest.shape), (numpy.int32, (5000,)))
                 got = numpy.hypot(*(points[nearest] - queries).T)
                 numpy.testing.assert_allclose(got, distance, rtol=1e-12, atol=0)
@@ -144,7 +154,7 @@ class Graph(unittest.TestCase):
         for seed, n in ((5, 1), (6, 2), (7, 50), (8, 4000)):
             points = random_sites(seed, n) * 18 - 9
             diagram = voronoi.Diagram(points, (-10, -10, 10, 10))
-            with self.subTest(seed=seed, n=n):
+            with case(seed=seed, n=n):
                 self.assertAlmostEqual(diagram.areas.sum(), 400.0, places=8)
                 numpy.testing.assert_allclose(polygon_areas(diagram), diagram.areas, rtol=1e-9, atol=1e-12)
                 self.assertTrue((diagram.areas > 0).all())  # counter-clockwise rings
@@ -165,7 +175,7 @@ class Graph(unittest.TestCase):
                   ("triangles", numpy.int32, (len(d.triangles), 3)), ("areas", numpy.float64, (n,)),
                   ("centroids", numpy.float64, (n, 2))]
         for name, dtype, shape in shapes:
-            with self.subTest(name=name):
+            with case(name=name):
                 self.assertEqual((getattr(d, name).dtype, getattr(d, name).shape), (dtype, shape))
         self.assertTrue((d.points == points).all())
         self.assertEqual(d.box, (0.0, 0.0, 1.0, 1.0))
@@ -213,7 +223,7 @@ class Graph(unittest.TestCase):
                 points = numpy.insert(base, at, extra, axis=0)
                 old = numpy.delete(numpy.arange(61), at)  # new index of each old site
                 d = voronoi.Diagram(points, UNIT, allow_nonfinite=True)
-                with self.subTest(name=name, at=at):
+                with case(name=name, at=at):
                     self.assertEqual(d.areas[at], 0)
                     self.assertEqual(d.regions[at], [])
                     self.assertTrue(numpy.isnan(d.centroids[at]).all())
@@ -240,7 +250,7 @@ class Graph(unittest.TestCase):
                  ((numpy.zeros((0, 2)),), numpy.zeros(0)), ((4, 0.5), 1), ((numpy.float32([2]), 2.5), [2]),
                  ((numpy.array([[1, 1]], dtype=numpy.int64),), [0]), (((2, 2.9),), 2)]
         for args, expected in cases:
-            with self.subTest(args=args):
+            with case(args=args):
                 got = d.find(*args)
                 self.assertEqual(numpy.shape(got), numpy.shape(expected))
                 self.assertTrue((numpy.asarray(got) == expected).all())
@@ -253,7 +263,7 @@ class Graph(unittest.TestCase):
                  ([(0.1, 0.1), (0.5, 0.5), (0.9, 0.9), (0.3, 0.3)], 0, [0, 2]),
                  ([(0.5, 0.5)] * 3, 0, [0])]
         for sites, triangles, hull in cases:
-            with self.subTest(sites=sites):
+            with case(sites=sites):
                 d = voronoi.Diagram(sites, UNIT)
                 self.assertEqual(len(d.triangles), triangles)
                 self.assertEqual(list(d.hull), hull)
@@ -348,7 +358,7 @@ class Graph(unittest.TestCase):
             (lambda: voronoi.relax([(0, nan)], UNIT, 1), ValueError, "nan"),
         ]
         for call, exception, message in cases:
-            with self.subTest(message=message):
+            with case(message=message):
                 with self.assertRaises(exception) as caught:
                     call()
                 self.assertIn(message, str(caught.exception))
@@ -376,7 +386,7 @@ class Relax(unittest.TestCase):
             for _ in range(6):
                 energies.append(centroidal_energy(voronoi.Diagram(sites, UNIT)))
                 sites = voronoi.relax(sites, UNIT, 1)
-            with self.subTest(seed=seed, n=n):
+            with case(seed=seed, n=n):
                 self.assertTrue(all(b < a for a, b in zip(energies, energies[1:])), energies)
                 self.assertTrue((voronoi.relax(random_sites(seed, n, "normal"), UNIT, 6) == sites).all())
 
