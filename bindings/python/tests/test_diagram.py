@@ -3,6 +3,8 @@ oracle where it is installed. Runs under pytest or python -m unittest."""
 
 import contextlib
 import pickle
+import subprocess
+import sys
 import threading
 import time
 import unittest
@@ -395,6 +397,34 @@ class Relax(unittest.TestCase):
         moved = voronoi.relax(points, UNIT, 3, allow_nonfinite=True)
         self.assertTrue(numpy.isnan(moved[1, 0]) and moved[1, 1] == 0.5)
         self.assertTrue(numpy.isfinite(moved[[0, 2]]).all())
+
+
+# Run in a child whose address space leaves the library 50 MiB: the
+# limit must not reach this process.
+_OUT_OF_MEMORY = """
+import resource, numpy, voronoi
+points = numpy.random.default_rng(19).uniform(0, 1, (10**6, 2))
+voronoi.Diagram(points[:10], (0, 0, 1, 1))
+size = int(open("/proc/self/statm").read().split()[0]) * resource.getpagesize()
+resource.setrlimit(resource.RLIMIT_AS, (size + 50 * 2**20, resource.RLIM_INFINITY))
+for call in (lambda: voronoi.Diagram(points, (0, 0, 1, 1)), lambda: voronoi.relax(points, (0, 0, 1, 1), 1)):
+    try:
+        call()
+        print("no error")
+    except MemoryError as error:
+        print(error)
+"""
+
+
+@unittest.skipIf(numpy is None, "NumPy is not installed")
+@unittest.skipUnless(sys.platform.startswith("linux"), "the address-space limit is Linux's")
+class OutOfMemory(unittest.TestCase):
+    def test_the_library_running_out_of_memory_raises_memory_error(self):
+        child = subprocess.run([sys.executable, "-c", _OUT_OF_MEMORY], stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, universal_newlines=True, timeout=120)
+        self.assertEqual(child.returncode, 0, child.stderr)
+        self.assertEqual(child.stdout.splitlines(), ["voronoi_diagram_create ran out of memory",
+                                                     "voronoi_relax ran out of memory"])
 
 
 class WithoutNumpy(unittest.TestCase):
