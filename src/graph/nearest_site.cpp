@@ -31,18 +31,17 @@ int64_t innerNodeLimit(int64_t count) {
     return limit;
 }
 
-void buildNode(SiteTree &tree, int64_t node, int32_t lo, int32_t hi) {
+// The region of a node: its parent's, cut at the parent's split. Splitting
+// its wider side keeps regions from growing long and thin, without a pass
+// over the entries to measure them.
+struct Bounds {
+    double lowX, highX, lowY, highY;
+};
+
+void buildNode(SiteTree &tree, int64_t node, int32_t lo, int32_t hi, Bounds region) {
     if (hi - lo <= SITE_TREE_LEAF) return;
     TreeSite *entries = tree.sites.data;
-    float lowX = entries[lo].x, highX = lowX, lowY = entries[lo].y, highY = lowY;
-    for (int32_t i = lo + 1; i < hi; ++i) {
-        lowX = std::min(lowX, entries[i].x);
-        highX = std::max(highX, entries[i].x);
-        lowY = std::min(lowY, entries[i].y);
-        highY = std::max(highY, entries[i].y);
-    }
-    // The extents in double: a float difference may overflow.
-    const bool alongY = double(highY) - lowY > double(highX) - lowX;
+    const bool alongY = region.highY - region.lowY > region.highX - region.lowX;
     const int32_t mid = lo + (hi - lo) / 2;
     if (alongY)
         std::nth_element(entries + lo, entries + mid, entries + hi,
@@ -50,10 +49,14 @@ void buildNode(SiteTree &tree, int64_t node, int32_t lo, int32_t hi) {
     else
         std::nth_element(entries + lo, entries + mid, entries + hi,
                          [](const TreeSite &a, const TreeSite &b) { return a.x < b.x; });
+    const float split = alongY ? entries[mid].y : entries[mid].x;
     tree.axis.data[node] = alongY ? 1 : 0;
-    tree.split.data[node] = alongY ? entries[mid].y : entries[mid].x;
-    buildNode(tree, 2 * node, lo, mid);
-    buildNode(tree, 2 * node + 1, mid, hi);
+    tree.split.data[node] = split;
+    Bounds left = region, right = region;
+    (alongY ? left.highY : left.highX) = split;
+    (alongY ? right.lowY : right.lowX) = split;
+    buildNode(tree, 2 * node, lo, mid, left);
+    buildNode(tree, 2 * node + 1, mid, hi, right);
 }
 
 // Queries above 2^500 in size are searched scaled by a power of two, so
@@ -80,6 +83,7 @@ double scaledDistance(const Search &s, const TreeSite &e) {
 }
 
 void consider(Search &s, const TreeSite &e) {
+    if (&e == s.best) return;
     const double d = scaledDistance(s, e);
     if (provenNearer(s.bestDistance, d)) return;
     if (!provenNearer(d, s.bestDistance) &&
@@ -154,10 +158,16 @@ bool buildSiteTree(const SiteArrays &sites, const int32_t *firstCopy, GraphMemor
         !tree.axis.allocate(memory, std::size_t(inner)))
         return false;
     int32_t k = 0;
-    for (int32_t i = 0; i < sites.count; ++i)
-        if (findable(sites, firstCopy, i)) tree.sites.data[k++] = {sites.x[i], sites.y[i], i};
+    Bounds box{INFINITY, -INFINITY, INFINITY, -INFINITY};
+    for (int32_t i = 0; i < sites.count; ++i) {
+        if (!findable(sites, firstCopy, i)) continue;
+        const float x = sites.x[i], y = sites.y[i];
+        tree.sites.data[k++] = {x, y, i};
+        box = {std::min(box.lowX, double(x)), std::max(box.highX, double(x)),
+               std::min(box.lowY, double(y)), std::max(box.highY, double(y))};
+    }
     tree.count = count;
-    buildNode(tree, 1, 0, count);
+    buildNode(tree, 1, 0, count, box);
     return true;
 }
 

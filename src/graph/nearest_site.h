@@ -12,7 +12,8 @@ namespace vor {
 
 // A k-d tree over the sites a query may find. Node k (the root 1) holds a
 // range of entries and, unless it has at most SITE_TREE_LEAF of them,
-// splits it in halves at the median of its wider extent: the left half
+// splits it in halves at their median along the wider side of the node's
+// region (the sites' box, cut by the splits above): the left half
 // (child 2k) lies at or below the split coordinate, the right half (child
 // 2k + 1) at or above. The entries carry copies of the coordinates, so
 // that a leaf is read in one or two cache lines. No entries (count 0) when
