@@ -1,1 +1,231 @@
+// The graph from the sweep's combinatorics: the triangles oriented, their
+// edges paired, cocircular triangles grouped into one vertex each, every
+// Delaunay edge between two groups (or with an open side) clipped to the
+// box as a Voronoi edge, and the edges round each site joined into its
+// ring. Positions come from the input floats, each computed once: a
+// vertex's circumcentre, an edge's crossing of the box from its line.
 #include "planar_graph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "cell_rings.h"
+#include "delaunay_edges.h"
+#include "edge_clipping.h"
+#include "exact_predicates.h"
+#include "vertex_groups.h"
+
+namespace vor {
+
+namespace {
+
+bool usableSite(const SweptTopology &t, int32_t s) {
+    return s >= 0 && s < t.siteCount && t.firstCopy[s] == s && std::isfinite(t.x[s]) &&
+           std::isfinite(t.y[s]);
+}
+
+// Keeps the triples of three distinct usable sites that are not collinear,
+// counter-clockwise. Returns their count.
+int32_t orientTriangles(const SweptTopology &t, int32_t *out) {
+    int32_t count = 0;
+    for (int32_t k = 0; k < t.triangleCount; ++k) {
+        int32_t s[3];
+        for (int i = 0; i < 3; ++i) s[i] = t.triangleSites[3 * int64_t(k) + i];
+        if (!usableSite(t, s[0]) || !usableSite(t, s[1]) || !usableSite(t, s[2])) continue;
+        if (s[0] == s[1] || s[1] == s[2] || s[0] == s[2]) continue;
+        const int turn = orientFloats(t.x[s[0]], t.y[s[0]], t.x[s[1]], t.y[s[1]], t.x[s[2]],
+                                      t.y[s[2]]);
+        if (turn == 0) continue;
+        if (turn < 0) std::swap(s[1], s[2]);
+        std::copy(s, s + 3, out + 3 * int64_t(count));
+        ++count;
+    }
+    return count;
+}
+
+struct EdgeClipper {
+    const SweptTopology &t;
+    const CellBox &box;
+    const DelaunayEdges &delaunay;
+    const VertexGroups &groups;  // empty without triangles
+
+    int32_t groupOf(int32_t triangle) const {
+        return triangle < 0 ? -1 : groups.root.data[triangle];
+    }
+
+    EdgeEnd endOf(int32_t group) const {
+        if (group < 0) return {NAN, NAN};
+        return {groups.x.data[group], groups.y.data[group]};
+    }
+
+    // Delaunay edge k as a Voronoi edge inside the box: false when it has
+    // none. from lies at the group right of p -> q, to at the left one.
+    bool clip(int32_t k, ClippedEnd &from, ClippedEnd &to, int32_t &fromGroup,
+              int32_t &toGroup) const {
+        const DelaunayEdge &e = delaunay.edges.data[k];
+        fromGroup = groupOf(e.right);
+        toGroup = groupOf(e.left);
+        if (fromGroup >= 0 && fromGroup == toGroup) return false;
+        const EdgeLine line = bisectorLine(t.x[e.p], t.y[e.p], t.x[e.q], t.y[e.q], box);
+        return clipEdge(line, box, endOf(fromGroup), endOf(toGroup), from, to);
+    }
+};
+
+bool tooMany(int64_t count, bool &tooLarge) {
+    if (count <= INT32_MAX) return false;
+    tooLarge = true;
+    return true;
+}
+
+// The graph without vertices, edges or cells.
+bool emptyGraph(GraphMemory &memory, PlanarGraph &graph) {
+    graph.vertexCount = 0;
+    graph.edgeCount = 0;
+    if (!graph.cellOffsets.allocate(memory, size_t(graph.siteCount) + 1) ||
+        !graph.cellVertices.allocate(memory, 0) || !graph.vertexX.allocate(memory, 0) ||
+        !graph.vertexY.allocate(memory, 0) || !graph.edgeVertices.allocate(memory, 0) ||
+        !graph.edgeSites.allocate(memory, 0))
+        return false;
+    std::fill(graph.cellOffsets.data, graph.cellOffsets.data + graph.siteCount + 1, 0);
+    return true;
+}
+
+}  // namespace
+
+bool buildPlanarGraph(const SweptTopology &topology, const CellBox &box, bool boxHasArea,
+                      GraphMemory &memory, PlanarGraph &graph, bool &tooLarge) {
+    tooLarge = false;
+    const SweptTopology &t = topology;
+    graph.siteCount = std::max(t.siteCount, 0);
+    const int32_t inputTriangles = std::max(t.triangleCount, 0);
+    if (tooMany(3 * int64_t(inputTriangles), tooLarge)) return false;
+    if (!graph.triangles.allocate(memory, 3 * size_t(inputTriangles))) return false;
+    const int32_t triangleCount = orientTriangles(t, graph.triangles.data);
+    graph.triangleCount = triangleCount;
+    if (!boxHasArea) return emptyGraph(memory, graph);
+
+    DelaunayEdges delaunay;
+    VertexGroups groups;
+    if (triangleCount > 0) {
+        if (!edgesOfTriangles(graph.triangles.data, triangleCount, graph.siteCount, memory,
+                              delaunay, tooLarge) ||
+            !groupVertices(t, graph.triangles.data, triangleCount, delaunay, memory, groups))
+            return false;
+    } else if (!edgesOfPairs(t, memory, delaunay, tooLarge)) {
+        return false;
+    }
+    const EdgeClipper clipper{t, box, delaunay, groups};
+
+    // First pass: which groups are vertices of kept edges, and how many
+    // edges and crossings there are.
+    GraphArray<int32_t> vertexOfGroup;
+    if (!vertexOfGroup.allocate(memory, size_t(triangleCount))) return false;
+    int32_t *vertexOf = vertexOfGroup.data;
+    std::fill(vertexOf, vertexOf + triangleCount, -1);
+    int64_t edgeCount = 0, crossingCount = 0;
+    ClippedEnd ends[2];
+    int32_t endGroups[2];
+    for (int32_t k = 0; k < delaunay.count; ++k) {
+        if (!clipper.clip(k, ends[0], ends[1], endGroups[0], endGroups[1])) continue;
+        ++edgeCount;
+        for (int i = 0; i < 2; ++i) {
+            if (ends[i].kind == EndKind::Vertex) vertexOf[endGroups[i]] = 0;
+            if (ends[i].kind == EndKind::Crossing) ++crossingCount;
+        }
+    }
+    int64_t interiorCount = 0;
+    for (int32_t g = 0; g < triangleCount; ++g)
+        if (vertexOf[g] == 0) vertexOf[g] = int32_t(interiorCount++);
+    if (tooMany(interiorCount + crossingCount + 4, tooLarge) || tooMany(2 * edgeCount, tooLarge))
+        return false;
+
+    // Second pass: the edges, with the crossings as vertices after the
+    // interior ones and the corners as references for now.
+    const size_t vertexBound = size_t(interiorCount + crossingCount) + 4;
+    GraphArray<int32_t> edgeVertices, edgeSites;
+    if (!graph.vertexX.allocate(memory, vertexBound) ||
+        !graph.vertexY.allocate(memory, vertexBound) ||
+        !edgeVertices.allocate(memory, 2 * size_t(edgeCount)) ||
+        !edgeSites.allocate(memory, 2 * size_t(edgeCount)))
+        return false;
+    double *vx = graph.vertexX.data, *vy = graph.vertexY.data;
+    for (int32_t g = 0; g < triangleCount; ++g)
+        if (vertexOf[g] >= 0) {
+            vx[vertexOf[g]] = groups.x.data[g];
+            vy[vertexOf[g]] = groups.y.data[g];
+        }
+    int32_t nextVertex = int32_t(interiorCount), written = 0;
+    for (int32_t k = 0; k < delaunay.count; ++k) {
+        if (!clipper.clip(k, ends[0], ends[1], endGroups[0], endGroups[1])) continue;
+        for (int i = 0; i < 2; ++i) {
+            int32_t v;
+            if (ends[i].kind == EndKind::Vertex) {
+                v = vertexOf[endGroups[i]];
+            } else if (ends[i].kind == EndKind::Corner) {
+                v = cornerReference(ends[i].corner);
+            } else {
+                v = nextVertex++;
+                vx[v] = ends[i].x;
+                vy[v] = ends[i].y;
+            }
+            edgeVertices.data[2 * written + i] = v;
+        }
+        edgeSites.data[2 * written] = delaunay.edges.data[k].p;
+        edgeSites.data[2 * written + 1] = delaunay.edges.data[k].q;
+        ++written;
+    }
+
+    Rings rings;
+    const RingInput ringInput{&t, &box, vx, vy, written, edgeVertices.data, edgeSites.data};
+    if (written > 0 ? !buildRings(ringInput, memory, rings, tooLarge)
+                    : !wholeBoxRing(t, box, memory, rings))
+        return false;
+    const int64_t allEdges = int64_t(written) + rings.boxEdgeCount;
+    if (tooMany(2 * allEdges, tooLarge)) return false;
+
+    // The corners that any edge or ring uses, numbered last.
+    const int32_t ringEntries = rings.offsets.data[graph.siteCount];
+    bool cornerUsed[4] = {false, false, false, false};
+    auto mark = [&cornerUsed](const int32_t *v, int64_t count) {
+        for (int64_t i = 0; i < count; ++i)
+            if (isCornerReference(v[i])) cornerUsed[cornerOfReference(v[i])] = true;
+    };
+    mark(edgeVertices.data, 2 * int64_t(written));
+    mark(rings.boxEdgeVertices.data, 2 * int64_t(rings.boxEdgeCount));
+    mark(rings.vertices.data, ringEntries);
+    int32_t cornerIndex[4];
+    for (int c = 0; c < 4; ++c) {
+        if (!cornerUsed[c]) continue;
+        const EdgeEnd p = boxCorner(box, c);
+        vx[nextVertex] = p.x;
+        vy[nextVertex] = p.y;
+        cornerIndex[c] = nextVertex++;
+    }
+    auto resolve = [&cornerIndex](int32_t v) {
+        return isCornerReference(v) ? cornerIndex[cornerOfReference(v)] : v;
+    };
+    graph.vertexCount = nextVertex;
+
+    if (!graph.edgeVertices.allocate(memory, 2 * size_t(allEdges)) ||
+        !graph.edgeSites.allocate(memory, 2 * size_t(allEdges)))
+        return false;
+    for (int64_t i = 0; i < 2 * int64_t(written); ++i) {
+        graph.edgeVertices.data[i] = resolve(edgeVertices.data[i]);
+        graph.edgeSites.data[i] = edgeSites.data[i];
+    }
+    for (int32_t b = 0; b < rings.boxEdgeCount; ++b) {
+        const int64_t at = 2 * (int64_t(written) + b);
+        graph.edgeVertices.data[at] = resolve(rings.boxEdgeVertices.data[2 * b]);
+        graph.edgeVertices.data[at + 1] = resolve(rings.boxEdgeVertices.data[2 * b + 1]);
+        graph.edgeSites.data[at] = rings.boxEdgeSites.data[b];
+        graph.edgeSites.data[at + 1] = -1;
+    }
+    graph.edgeCount = int32_t(allEdges);
+    for (int32_t i = 0; i < ringEntries; ++i) rings.vertices.data[i] = resolve(rings.vertices.data[i]);
+    std::swap(graph.cellOffsets.data, rings.offsets.data);
+    std::swap(graph.cellVertices.data, rings.vertices.data);
+    return true;
+}
+
+}  // namespace vor

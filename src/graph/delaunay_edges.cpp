@@ -1,0 +1,112 @@
+#include "delaunay_edges.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vor {
+
+namespace {
+
+constexpr uint32_t NO_TRIANGLE = 0xffffffffu;
+
+// Entry of one directed edge in its smaller site's bucket: the larger site
+// in the high half, the triangle and its side (low bit: right) below.
+uint64_t entry(int32_t larger, uint32_t tag) { return (uint64_t(uint32_t(larger)) << 32) | tag; }
+
+void sortBucket(uint64_t *begin, uint64_t *end) {
+    if (end - begin > 16) {
+        std::sort(begin, end);
+        return;
+    }
+    for (uint64_t *i = begin + 1; i < end; ++i) {
+        const uint64_t value = *i;
+        uint64_t *j = i;
+        for (; j > begin && *(j - 1) > value; --j) *j = *(j - 1);
+        *j = value;
+    }
+}
+
+// Buckets the edges that forEach(emit) names (emit(u, v, tag) with u != v
+// valid sites), then merges each bucket's runs of one larger site into one
+// edge.
+template <typename ForEach>
+bool bucketEdges(int64_t entryBound, int32_t siteCount, ForEach forEach, GraphMemory &memory,
+                 DelaunayEdges &out, bool &tooLarge) {
+    if (entryBound > INT32_MAX) {
+        tooLarge = true;
+        return false;
+    }
+    GraphArray<int32_t> offsets;
+    if (!offsets.allocate(memory, size_t(siteCount) + 1)) return false;
+    int32_t *start = offsets.data;
+    std::fill(start, start + siteCount + 1, 0);
+    forEach([start](int32_t u, int32_t v, uint32_t) { ++start[std::min(u, v) + 1]; });
+    for (int32_t s = 0; s < siteCount; ++s) start[s + 1] += start[s];
+    const int32_t entryCount = start[siteCount];
+    GraphArray<uint64_t> entries;
+    if (!entries.allocate(memory, size_t(entryCount))) return false;
+    uint64_t *e = entries.data;
+    // Filled through start[s], which ends at the next bucket's start.
+    forEach([start, e](int32_t u, int32_t v, uint32_t tag) {
+        e[start[std::min(u, v)]++] = entry(std::max(u, v), tag);
+    });
+    for (int32_t s = siteCount; s > 0; --s) start[s] = start[s - 1];
+    start[0] = 0;
+
+    int32_t edgeCount = 0;
+    for (int32_t s = 0; s < siteCount; ++s) {
+        sortBucket(e + start[s], e + start[s + 1]);
+        for (int32_t k = start[s]; k < start[s + 1]; ++k)
+            if (k == start[s] || (e[k] >> 32) != (e[k - 1] >> 32)) ++edgeCount;
+    }
+    if (!out.edges.allocate(memory, size_t(edgeCount))) return false;
+    DelaunayEdge *edge = out.edges.data - 1;
+    for (int32_t s = 0; s < siteCount; ++s)
+        for (int32_t k = start[s]; k < start[s + 1]; ++k) {
+            const int32_t larger = int32_t(e[k] >> 32);
+            if (k == start[s] || (e[k] >> 32) != (e[k - 1] >> 32)) *++edge = {s, larger, -1, -1};
+            const uint32_t tag = uint32_t(e[k]);
+            if (tag == NO_TRIANGLE) continue;
+            int32_t &side = (tag & 1) ? edge->right : edge->left;
+            if (side < 0) side = int32_t(tag >> 1);
+        }
+    out.count = edgeCount;
+    return true;
+}
+
+}  // namespace
+
+bool edgesOfTriangles(const int32_t *triangles, int32_t triangleCount, int32_t siteCount,
+                      GraphMemory &memory, DelaunayEdges &out, bool &tooLarge) {
+    auto forEach = [triangles, triangleCount](auto emit) {
+        for (int32_t t = 0; t < triangleCount; ++t) {
+            const int32_t *s = triangles + 3 * int64_t(t);
+            for (int k = 0; k < 3; ++k) {
+                const int32_t u = s[k], v = s[k == 2 ? 0 : k + 1];
+                // The triangle lies left of u -> v: of smaller -> larger
+                // when u is the smaller.
+                emit(u, v, uint32_t(t) * 2 + (u < v ? 0 : 1));
+            }
+        }
+    };
+    return bucketEdges(3 * int64_t(triangleCount), siteCount, forEach, memory, out, tooLarge);
+}
+
+bool edgesOfPairs(const SweptTopology &topology, GraphMemory &memory, DelaunayEdges &out,
+                  bool &tooLarge) {
+    const SweptTopology &t = topology;
+    auto valid = [&t](int32_t s) {
+        return s >= 0 && s < t.siteCount && t.firstCopy[s] == s && std::isfinite(t.x[s]) &&
+               std::isfinite(t.y[s]);
+    };
+    auto forEach = [&t, valid](auto emit) {
+        for (int32_t k = 0; k < t.pairCount; ++k) {
+            const int32_t u = t.pairSites[2 * int64_t(k)], v = t.pairSites[2 * int64_t(k) + 1];
+            if (u == v || !valid(u) || !valid(v)) continue;
+            emit(u, v, NO_TRIANGLE);
+        }
+    };
+    return bucketEdges(t.pairCount, t.siteCount, forEach, memory, out, tooLarge);
+}
+
+}  // namespace vor

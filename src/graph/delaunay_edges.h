@@ -1,0 +1,39 @@
+// The Delaunay edges as undirected site pairs, with the triangle on each
+// side, found from the triangles by buckets of the smaller site (linear
+// time, no global sort).
+#pragma once
+
+#include <cstdint>
+
+#include "graph_memory.h"
+#include "swept_topology.h"
+
+namespace vor {
+
+struct DelaunayEdge {
+    int32_t p;      // the smaller site index
+    int32_t q;      // the larger
+    int32_t left;   // the triangle left of p -> q, or -1
+    int32_t right;  // the triangle right of p -> q, or -1
+};
+
+struct DelaunayEdges {
+    GraphArray<DelaunayEdge> edges;
+    int32_t count = 0;
+};
+
+// From triangleCount counter-clockwise triangles (three sites each, all
+// in 0 .. siteCount - 1): each edge once, ordered by p, then q. An edge
+// that faulty input puts in more triangles than one on a side keeps the
+// first on each side. False when memory runs out or 3 * triangleCount
+// passes 2^31 - 1 (tooLarge).
+bool edgesOfTriangles(const int32_t *triangles, int32_t triangleCount, int32_t siteCount,
+                      GraphMemory &memory, DelaunayEdges &out, bool &tooLarge);
+
+// From the sweep's site pairs, without triangles on either side; pairs
+// naming a site outside the input, a site twice, a later copy or a site
+// with a NaN or infinite coordinate are left out, and repeats merged.
+bool edgesOfPairs(const SweptTopology &topology, GraphMemory &memory, DelaunayEdges &out,
+                  bool &tooLarge);
+
+}  // namespace vor

@@ -1,0 +1,27 @@
+// The Voronoi vertices: the triangles grouped where sites lie exactly on
+// one circle, each group at one position.
+#pragma once
+
+#include <cstdint>
+
+#include "delaunay_edges.h"
+#include "graph_memory.h"
+#include "swept_topology.h"
+
+namespace vor {
+
+struct VertexGroups {
+    GraphArray<int32_t> root;  // per triangle: its group's first triangle
+    GraphArray<double> x;      // per group's first triangle: the position
+    GraphArray<double> y;
+};
+
+// Joins two triangles across a shared edge when its four sites lie on one
+// circle (exactly), or when their positions round to the same point (then
+// the edge between them would have no length). A group's position is the
+// circumcentre of its first triangle. triangles: counter-clockwise sites.
+bool groupVertices(const SweptTopology &topology, const int32_t *triangles,
+                   int32_t triangleCount, const DelaunayEdges &edges, GraphMemory &memory,
+                   VertexGroups &groups);
+
+}  // namespace vor
