@@ -82,64 +82,117 @@ double scaledDistance(const Search &s, const TreeSite &e) {
     return roundedDistance2(s.qx, s.qy, e.x * s.scale, e.y * s.scale);
 }
 
+// Whether (px, py), scaled, is proven strictly farther from the query than
+// the best site so far, whose rounded squared distance is bestDistance.
+bool provenFarther(const Search &s, double px, double py, double distance) {
+    if (provenNearer(s.bestDistance, distance)) return true;
+    return roundedDifferenceSign(s.qx, s.qy, px, py, s.best->x * s.scale,
+                                 s.best->y * s.scale) > 0;
+}
+
 void consider(Search &s, const TreeSite &e) {
     if (&e == s.best) return;
-    const double d = scaledDistance(s, e);
+    const double x = e.x * s.scale, y = e.y * s.scale;
+    const double d = roundedDistance2(s.qx, s.qy, x, y);
     if (provenNearer(s.bestDistance, d)) return;
-    if (!provenNearer(d, s.bestDistance) &&
-        compareDistances(s.queryX, s.queryY, e.x, e.y, s.best->x, s.best->y) >= 0)
-        return;
+    if (!provenNearer(d, s.bestDistance)) {
+        int order = roundedDifferenceSign(s.qx, s.qy, x, y, s.best->x * s.scale,
+                                          s.best->y * s.scale);
+        if (order == 0)
+            order = compareDistances(s.queryX, s.queryY, e.x, e.y, s.best->x, s.best->y);
+        if (order >= 0) return;
+    }
     s.best = &e;
     s.bestDistance = d;
 }
 
-// offsetX and offsetY: the query's distances (rounded, scaled) from the
-// node's region along each axis, 0 inside it; every site of the node is at
-// least as far as their combination.
+// (nearX, nearY): the point of the node's region nearest the query
+// (scaled), the query itself inside it; every site of the node is at least
+// as far.
 void searchNode(const SiteTree &tree, Search &s, int64_t node, int32_t lo, int32_t hi,
-                double offsetX, double offsetY) {
+                double nearX, double nearY) {
     if (hi - lo <= SITE_TREE_LEAF) {
         for (int32_t i = lo; i < hi; ++i) consider(s, tree.sites.data[i]);
         return;
     }
     const int32_t mid = lo + (hi - lo) / 2;
     const bool alongY = tree.axis.data[node] != 0;
-    const double offset = (alongY ? s.qy : s.qx) - double(tree.split.data[node]) * s.scale;
-    const bool leftFirst = offset < 0;
+    const double split = double(tree.split.data[node]) * s.scale;
+    const bool leftFirst = (alongY ? s.qy : s.qx) < split;
     if (leftFirst)
-        searchNode(tree, s, 2 * node, lo, mid, offsetX, offsetY);
+        searchNode(tree, s, 2 * node, lo, mid, nearX, nearY);
     else
-        searchNode(tree, s, 2 * node + 1, mid, hi, offsetX, offsetY);
+        searchNode(tree, s, 2 * node + 1, mid, hi, nearX, nearY);
     // The other side lies beyond the split line.
     if (alongY)
-        offsetY = offset;
+        nearY = split;
     else
-        offsetX = offset;
-    if (provenNearer(s.bestDistance, offsetX * offsetX + offsetY * offsetY)) return;
+        nearX = split;
+    const double offsetX = s.qx - nearX, offsetY = s.qy - nearY;
+    if (provenFarther(s, nearX, nearY, offsetX * offsetX + offsetY * offsetY)) return;
     if (leftFirst)
-        searchNode(tree, s, 2 * node + 1, mid, hi, offsetX, offsetY);
+        searchNode(tree, s, 2 * node + 1, mid, hi, nearX, nearY);
     else
-        searchNode(tree, s, 2 * node, lo, mid, offsetX, offsetY);
+        searchNode(tree, s, 2 * node, lo, mid, nearX, nearY);
 }
 
-const TreeSite *searchTowardsInfinity(const SiteTree &tree, double qx, double qy) {
-    const TreeSite *best = &tree.sites.data[0];
-    for (int32_t i = 1; i < tree.count; ++i) {
-        const TreeSite &e = tree.sites.data[i];
-        if (compareTowardsInfinity(qx, qy, e.x, e.y, best->x, best->y) < 0) best = &e;
+struct LimitSearch {
+    double qx, qy;
+    const TreeSite *best;
+};
+
+// The region's point farthest in the query's direction, along the axes
+// in which the query is infinite.
+double farthest(double q, double low, double high) { return q > 0 ? high : low; }
+
+void searchTowardsInfinity(const SiteTree &tree, LimitSearch &s, int64_t node, int32_t lo,
+                           int32_t hi, Bounds region) {
+    // Every site of the region lies at most as far along as its far corner.
+    if (s.best != nullptr &&
+        compareAlong(s.qx, s.qy, s.best->x, s.best->y, farthest(s.qx, region.lowX, region.highX),
+                     farthest(s.qy, region.lowY, region.highY)) < 0)
+        return;
+    if (hi - lo <= SITE_TREE_LEAF) {
+        for (int32_t i = lo; i < hi; ++i) {
+            const TreeSite &e = tree.sites.data[i];
+            if (s.best == nullptr || compareTowardsInfinity(s.qx, s.qy, e.x, e.y, s.best->x,
+                                                            s.best->y) < 0)
+                s.best = &e;
+        }
+        return;
     }
-    return best;
+    const int32_t mid = lo + (hi - lo) / 2;
+    const bool alongY = tree.axis.data[node] != 0;
+    const double split = tree.split.data[node];
+    Bounds left = region, right = region;
+    (alongY ? left.highY : left.highX) = split;
+    (alongY ? right.lowY : right.lowX) = split;
+    // First the side farther along, or (along a finite axis) the query's.
+    const double q = alongY ? s.qy : s.qx;
+    const bool rightFirst = std::isinf(q) ? q > 0 : q >= split;
+    if (rightFirst) {
+        searchTowardsInfinity(tree, s, 2 * node + 1, mid, hi, right);
+        searchTowardsInfinity(tree, s, 2 * node, lo, mid, left);
+    } else {
+        searchTowardsInfinity(tree, s, 2 * node, lo, mid, left);
+        searchTowardsInfinity(tree, s, 2 * node + 1, mid, hi, right);
+    }
 }
 
 // The nearest entry; start, when not null, is an entry to begin from.
 const TreeSite *search(const SiteTree &tree, double qx, double qy, const TreeSite *start) {
-    if (std::isinf(qx) || std::isinf(qy)) return searchTowardsInfinity(tree, qx, qy);
+    if (std::isinf(qx) || std::isinf(qy)) {
+        LimitSearch s{qx, qy, nullptr};
+        searchTowardsInfinity(tree, s, 1, 0, tree.count,
+                              {tree.lowX, tree.highX, tree.lowY, tree.highY});
+        return s.best;
+    }
     Search s{qx, qy, 1, qx, qy, start != nullptr ? start : &tree.sites.data[0], 0};
     s.scale = searchScale(qx, qy);
     s.qx = qx * s.scale;
     s.qy = qy * s.scale;
     s.bestDistance = scaledDistance(s, *s.best);
-    searchNode(tree, s, 1, 0, tree.count, 0, 0);
+    searchNode(tree, s, 1, 0, tree.count, s.qx, s.qy);
     return s.best;
 }
 
@@ -167,6 +220,10 @@ bool buildSiteTree(const SiteArrays &sites, const int32_t *firstCopy, GraphMemor
                std::min(box.lowY, double(y)), std::max(box.highY, double(y))};
     }
     tree.count = count;
+    tree.lowX = float(box.lowX);
+    tree.highX = float(box.highX);
+    tree.lowY = float(box.lowY);
+    tree.highY = float(box.highY);
     buildNode(tree, 1, 0, count, box);
     return true;
 }

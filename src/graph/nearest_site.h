@@ -28,6 +28,7 @@ struct TreeSite {
 
 struct SiteTree {
     int32_t count = 0;
+    float lowX = 0, highX = 0, lowY = 0, highY = 0;  // the sites' box
     GraphArray<TreeSite> sites;      // count, in leaf order
     GraphArray<float> split;         // per inner node: the median coordinate
     GraphArray<unsigned char> axis;  // per inner node: 0 splits x, 1 splits y
@@ -50,7 +51,8 @@ bool buildSiteTree(const SiteArrays &sites, const int32_t *firstCopy, GraphMemor
 // finite, a site of largest x, of those the nearest to qy in y (likewise
 // for -inf and for qy); with both infinite, a site farthest along the
 // diagonal (sign qx, sign qy), of those the nearest to the origin. Such a
-// query reads every site: O(n).
+// query reads the tree's regions that reach the sites' box's far side
+// (its far corner): O(sqrt n) for sites spread over the box.
 int32_t nearestSite(const SiteTree &tree, double qx, double qy);
 
 // nearestSite for count queries, into nearest[0 .. count - 1]. Each search
