@@ -1,11 +1,11 @@
 // The tree is built by median splits (nth_element, O(n) per level). A
 // search goes to the side of each split that holds the query first, and to
-// the other side unless the best distance so far is proven smaller than
-// the query's distance from that side's region, which every site there is
-// at least; sites are compared by rounded squared distances first and by
-// the exact order only where those do not settle it. The region distance
-// is rounded like a site distance (two differences, two squares, a sum),
-// so the same proven bound applies to it.
+// the other side unless the best site so far is proven nearer than that
+// side's region, which every site there is at least as far as. A site or
+// region is compared with the best in three stages, each only where the
+// one before does not settle it: rounded squared distances (a region's
+// rounded like a site's, so one bound serves both), the rounded difference
+// form, which far queries need, and the exact order.
 #include "nearest_site.h"
 
 #include <algorithm>
