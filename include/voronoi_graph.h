@@ -2,12 +2,16 @@
  * voronoi_graph: the Voronoi diagram with its topology. Next to the plain
  * segments of voronoi(), it names the two sites of every segment, gives each
  * site's cell as a convex polygon clipped to the box, and each site's
- * neighbours. Built from the same sweep as libvoronoi, in its own library
- * (libvoronoi_graph, voronoi_graph.dll); voronoi.h's one function is not
- * part of it.
+ * neighbours, from the same sweep as libvoronoi; and the diagram as a
+ * planar graph with shared vertices, its Delaunay triangles, hull, nearest-
+ * site lookup and Lloyd relaxation, decided exactly (voronoi_diagram_*).
+ * In its own library (libvoronoi_graph, voronoi_graph.dll); voronoi.h's one
+ * function is not part of it.
  *
- * Every function keeps no state between calls, may be called from many
- * threads at once, and writes nothing when it fails.
+ * No function keeps state between calls beyond the diagram handle that
+ * the caller holds; every function may be called from many threads at
+ * once (a handle may be read by many, and freed by one after them), and
+ * writes nothing when it fails.
  */
 #ifndef VORONOI_GRAPH_H
 #define VORONOI_GRAPH_H

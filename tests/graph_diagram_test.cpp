@@ -5,9 +5,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "families.h"
+#include "support/planar_graph_check.h"
 #include "support/triangulation_check.h"
 #include "voronoi_graph.h"
 
@@ -17,15 +20,46 @@ using vor_test::validateTriangulation;
 
 struct Diagram {
     std::vector<int32_t> triangles, hull;
+    vor_test::PlanarGraphData graph;
 };
 
-Diagram build(const std::vector<float> &x, const std::vector<float> &y) {
+struct Box {
+    float minX, maxX, minY, maxY;
+};
+
+// Everything a handle holds, read through the getters, each asked for its
+// count first.
+Diagram build(const std::vector<float> &x, const std::vector<float> &y,
+              Box box = {-1e3f, 1e3f, -1e3f, 1e3f}) {
     voronoi_diagram *d = nullptr;
     Diagram out;
-    const int32_t status = voronoi_diagram_create(int32_t(x.size()), -1e3f, 1e3f, -1e3f, 1e3f,
-                                                  x.data(), y.data(), &d);
+    const int32_t n = int32_t(x.size());
+    const int32_t status =
+        voronoi_diagram_create(n, box.minX, box.maxX, box.minY, box.maxY, x.data(), y.data(), &d);
     EXPECT_EQ(status, 0);
     if (status != 0) return out;
+    vor_test::PlanarGraphData &g = out.graph;
+    g.siteCount = n;
+    g.minX = box.minX;
+    g.maxX = box.maxX;
+    g.minY = box.minY;
+    g.maxY = box.maxY;
+    const int32_t v = voronoi_diagram_vertices(d, nullptr, nullptr, 0);
+    g.vertexX.resize(size_t(v));
+    g.vertexY.resize(size_t(v));
+    EXPECT_EQ(voronoi_diagram_vertices(d, g.vertexX.data(), g.vertexY.data(), v), v);
+    const int32_t e = voronoi_diagram_edges(d, nullptr, nullptr, nullptr, nullptr, 0);
+    const size_t edges = size_t(e);
+    std::vector<int32_t> v1(edges), v2(edges), s1(edges), s2(edges);
+    EXPECT_EQ(voronoi_diagram_edges(d, v1.data(), v2.data(), s1.data(), s2.data(), e), e);
+    for (int32_t k = 0; k < e; ++k) {
+        g.edgeVertices.insert(g.edgeVertices.end(), {v1[size_t(k)], v2[size_t(k)]});
+        g.edgeSites.insert(g.edgeSites.end(), {s1[size_t(k)], s2[size_t(k)]});
+    }
+    g.cellOffsets.resize(size_t(n) + 1);
+    const int32_t r = voronoi_diagram_cells(d, g.cellOffsets.data(), nullptr, 0);
+    g.cellVertices.resize(size_t(r));
+    EXPECT_EQ(voronoi_diagram_cells(d, g.cellOffsets.data(), g.cellVertices.data(), r), r);
     const int32_t t = voronoi_diagram_triangles(d, nullptr, 0);
     out.triangles.resize(3 * size_t(t));
     EXPECT_EQ(voronoi_diagram_triangles(d, out.triangles.data(), t), t);
@@ -33,6 +67,7 @@ Diagram build(const std::vector<float> &x, const std::vector<float> &y) {
     out.hull.resize(size_t(h));
     EXPECT_EQ(voronoi_diagram_hull(d, out.hull.data(), h), h);
     voronoi_diagram_free(d);
+    g.triangles = out.triangles;
     return out;
 }
 
@@ -71,19 +106,63 @@ TEST(GraphDiagram, HullsAndTrianglesOfSmallCases) {
     }
 }
 
-TEST(GraphDiagram, TrianglesTileTheHullWithEmptyCirclesOverEveryFamily) {
+// Over every family, in the family's own box and in one that cuts through
+// the sites: the triangles tile the hull with empty circles, and the graph
+// holds together (planar, rings that tile the box, shared vertices).
+TEST(GraphDiagram, TrianglesAndGraphHoldOverEveryFamily) {
     for (const bench::Family f : bench::ALL_FAMILIES) {
         for (const size_t n : {size_t(50), size_t(1500)}) {
             const uint64_t seed = 17 + n;
             const bench::SiteSet s = bench::makeFamily(f, n, seed);
             SCOPED_TRACE(::testing::Message() << bench::familyName(f) << ", " << n
                                               << " sites, seed " << seed);
-            const Diagram d = build(s.x, s.y);
-            int64_t emptyCircleFaults = 0;
-            EXPECT_EQ(validateTriangulation(s.x, s.y, d.triangles, d.hull, emptyCircleFaults),
-                      "");
-            EXPECT_EQ(emptyCircleFaults, 0);
+            const Box whole{s.box.x1, s.box.x2, s.box.y1, s.box.y2};
+            const float midX = 0.5f * whole.minX + 0.5f * whole.maxX;
+            const float midY = 0.5f * whole.minY + 0.5f * whole.maxY;
+            const Box cut{midX - 0.3f * (whole.maxX - whole.minX), midX,
+                          midY - 0.2f * (whole.maxY - whole.minY), midY};
+            for (const Box *boxes : {&whole, &cut}) {
+                const Box &box = *boxes;
+                const Diagram d = build(s.x, s.y, box);
+                if (boxes == &whole) {  // the triangles do not depend on the box
+                    int64_t emptyCircleFaults = 0;
+                    EXPECT_EQ(
+                        validateTriangulation(s.x, s.y, d.triangles, d.hull, emptyCircleFaults),
+                        "");
+                    EXPECT_EQ(emptyCircleFaults, 0);
+                }
+                const std::string fault = vor_test::checkPlanarGraph(d.graph, s.x, s.y);
+                // Sites from 1 to 1e30 apart have distinct vertices closer
+                // together than double rounding: they may share coordinates.
+                if (f == bench::Family::PowerOfTenX &&
+                    fault.rfind("two vertices at one point", 0) == 0)
+                    continue;
+                EXPECT_EQ(fault, "");
+                if (HasFailure()) return;
+            }
         }
+    }
+}
+
+// Coordinates anywhere in the float range, subnormal to FLT_MAX, mixed:
+// the exact tests' expansions then keep nearly every component (this once
+// overran the incircle test's buffers).
+TEST(GraphDiagram, SitesOfEveryMagnitudeAtOnceStayWithinTheExactTestsBuffers) {
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        bench::Random rng(seed);
+        std::vector<float> x, y;
+        for (int i = 0; i < 60; ++i) {
+            for (std::vector<float> *v : {&x, &y}) {
+                const uint32_t bits = uint32_t(rng.next() % 0x7F800000u);  // finite, positive
+                float f;
+                std::memcpy(&f, &bits, sizeof f);
+                v->push_back(rng.next() % 2 ? f : -f);
+            }
+        }
+        const Diagram d = build(x, y, {-3e38f, 3e38f, -3e38f, 3e38f});
+        EXPECT_GE(d.hull.size(), 3u);
+        EXPECT_GE(d.triangles.size(), 3u);
     }
 }
 
