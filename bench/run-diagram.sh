@@ -34,7 +34,10 @@ bench_bin=$build/bench/diagram/diagram_bench
 } | tee "$out/diagram_memory.tsv"
 
 # Debian's interpreter, which has python3-scipy, whatever python3 is first on PATH.
-/usr/bin/python3 bench/diagram/diagram_scipy.py "$build/src/libvoronoi_graph.so" "$inputs" | tee "$out/diagram_scipy.tsv"
+# The binding from this tree, on the libraries just built.
+PYTHONPATH=bindings/python/src VORONOI_LIBRARY="$PWD/$build/src/libvoronoi.so" \
+  VORONOI_GRAPH_LIBRARY="$PWD/$build/src/libvoronoi_graph.so" \
+  /usr/bin/python3 bench/diagram/diagram_scipy.py "$build/src/libvoronoi_graph.so" "$inputs" | tee "$out/diagram_scipy.tsv"
 
 # voronoi_cells against CGAL's faces (bench/cells), three processes.
 {

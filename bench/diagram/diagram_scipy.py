@@ -6,7 +6,9 @@ goes first alternates too). Prints rows like diagram_bench:
 Parts and methods:
   graph  py_diagram_read: voronoi_diagram_create, every getter into numpy
          arrays sized beforehand, voronoi_diagram_free (through ctypes);
-         scipy_voronoi: scipy.spatial.Voronoi (Qhull) of the same points.
+         scipy_voronoi: scipy.spatial.Voronoi (Qhull) of the same points;
+         py_binding_diagram: the Python binding's voronoi.Diagram (which
+         also reads the cells' areas and centroids), when it imports.
   find   py_diagram_find: voronoi_diagram_find of the queries on a handle
          made beforehand; scipy_kdtree_build: cKDTree(points);
          scipy_kdtree_query: tree.query(queries) (one thread), tree made
@@ -111,7 +113,17 @@ def load_sites(path, n):
     return np.ascontiguousarray(data[:n]), np.ascontiguousarray(data[n:])
 
 
+def binding():
+    """The Python binding's Diagram, or None when it does not import."""
+    try:
+        from voronoi import Diagram
+    except ImportError:
+        return None
+    return Diagram
+
+
 def graph_part(lib, directory, rounds):
+    diagram_class = binding()
     paths = glob.glob(os.path.join(directory, "uniform-*.f32"))
     for path in sorted(paths, key=lambda p: int(os.path.basename(p)[8:-4])):
         n = int(os.path.basename(path)[8:-4])
@@ -120,11 +132,17 @@ def graph_part(lib, directory, rounds):
         ours = Ours(lib, x, y)
         reps = rounds or (3 if n >= 1000000 else 5)
         for r in range(reps):
-            order = ("ours", "scipy") if r % 2 == 0 else ("scipy", "ours")
+            order = ("ours", "scipy", "binding") if r % 2 == 0 else ("scipy", "ours", "binding")
             for who in order:
                 if who == "ours":
                     t, items = timed(ours.read)
                     row("graph", n, "py_diagram_read", r, t, items)
+                elif who == "binding":
+                    if diagram_class is None:
+                        continue
+                    t, d = timed(lambda: diagram_class(points, (0.0, 0.0, SIDE, SIDE)))
+                    row("graph", n, "py_binding_diagram", r, t, len(d.vertices) + len(d.edges))
+                    d.close()
                 else:
                     t, vor = timed(lambda: Voronoi(points))
                     row("graph", n, "scipy_voronoi", r, t, len(vor.vertices) + len(vor.ridge_points))

@@ -121,6 +121,15 @@ def main():
             continue
         lines.append(f"| {n} | {len(a)} | {ms(best(a))} | {ms(median(a))} | {ms(best(b))} | {ms(median(b))} | "
                      f"{best(b) / best(a):.1f} | {1 / paired(a, b):.1f} | {span(a, b)} |")
+    bound = [(n, py[("graph", n, "py_binding_diagram")], py[("graph", n, "scipy_voronoi")])
+             for n in sorted({n for part, n, _ in py if part == "graph"})
+             if ("graph", n, "py_binding_diagram") in py and ("graph", n, "scipy_voronoi") in py]
+    if bound:
+        lines += ["", "The Python binding's `voronoi.Diagram(points, box)` (the same reads, the sites "
+                  "converted, and the cells' areas and centroids too), in the same rounds:", ""]
+        for n, a, b in bound:
+            lines.append(f"- {n}: best {ms(best(a))} ms, median {ms(median(a))} ms; scipy ÷ Diagram "
+                         f"{best(b) / best(a):.1f} (best), {1 / paired(a, b):.1f} (per round); {span(a)} UTC.")
 
     lines += [
         "",
