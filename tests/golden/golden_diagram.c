@@ -40,8 +40,16 @@ static void hash_double(uint64_t *h, double v, int canonicalNan) {
     golden_fnv_u32(h, (uint32_t)(bits >> 32));
 }
 
-static void hash_float(uint64_t *h, float v, int canonicalNan) {
-    const uint32_t bits = golden_bits(v);
+/* From memory, not as a float value, which may pass through an x87
+   register (quieting a signalling NaN) on 32-bit x86. */
+static uint32_t bits_at(const float *v) {
+    uint32_t bits;
+    memcpy(&bits, v, sizeof bits);
+    return bits;
+}
+
+static void hash_float(uint64_t *h, const float *v, int canonicalNan) {
+    const uint32_t bits = bits_at(v);
     golden_fnv_u32(h, canonicalNan && (bits & 0x7FFFFFFFu) > 0x7F800000u ? 0x7FC00000u : bits);
 }
 
@@ -79,7 +87,7 @@ static int doubles_untouched(const double *a, size_t from, size_t to) {
 
 static int floats_untouched(const float *a, size_t from, size_t to) {
     for (size_t j = from; j < to; ++j)
-        if (golden_bits(a[j]) != CANARY_FLOAT_BITS) return 0;
+        if (bits_at(&a[j]) != CANARY_FLOAT_BITS) return 0;
     return 1;
 }
 
@@ -287,10 +295,10 @@ static int run_relax(const golden_graph_fns *fns, const golden_case *c, golden_d
     if (ok) {
         uint64_t h = GOLDEN_FNV_START, hc = h;
         for (size_t i = 0; i < n; ++i) {
-            hash_float(&h, x[i], 0);
-            hash_float(&h, y[i], 0);
-            hash_float(&hc, x[i], 1);
-            hash_float(&hc, y[i], 1);
+            hash_float(&h, &x[i], 0);
+            hash_float(&h, &y[i], 0);
+            hash_float(&hc, &x[i], 1);
+            hash_float(&hc, &y[i], 1);
         }
         r->relaxHash = h;
         r->relaxCanonicalHash = hc;
