@@ -282,8 +282,9 @@ VORONOI_EXPORT int32_t VORONOI_CALL voronoi_diagram_hull(const voronoi_diagram *
  * The nearest site to each query point (x[q], y[q]): its index (a first
  * copy) in nearest[q], or -1 for a query with a NaN coordinate or when the
  * diagram has no finite site. Distances are compared exactly, so the answer
- * is a nearest site of the input floats; between sites at exactly the same
- * distance it is any one of them. Each query walks the Delaunay graph from
+ * is a nearest site of the input floats; of sites at exactly the same
+ * distance, the one of smallest index, on every platform and whatever the
+ * other queries of the call. Each query walks the Delaunay graph from
  * a start found in a grid over the sites, so nearby queries and uniform
  * sites cost O(1) each. Returns numQueries, or INVALID_ARGUMENT (a null
  * diagram, a negative numQueries, null arrays with numQueries > 0).

@@ -79,12 +79,17 @@ double scaledDistance(const Search &s, const TreeSite &e) {
     return roundedDistance2(s.qx, s.qy, e.x * s.scale, e.y * s.scale);
 }
 
+// Of sites at the same distance the smallest index wins, so that the answer
+// depends neither on how nth_element arranged the tree (each standard
+// library has its own) nor on the entry the search started from. Ties are
+// never pruned: a region is skipped only when proven strictly farther.
 void consider(Search &s, const TreeSite &e) {
     const double d = scaledDistance(s, e);
     if (provenNearer(s.bestDistance, d)) return;
-    if (!provenNearer(d, s.bestDistance) &&
-        compareDistances(s.queryX, s.queryY, e.x, e.y, s.best->x, s.best->y) >= 0)
-        return;
+    if (!provenNearer(d, s.bestDistance)) {
+        const int order = compareDistances(s.queryX, s.queryY, e.x, e.y, s.best->x, s.best->y);
+        if (order > 0 || (order == 0 && e.site >= s.best->site)) return;
+    }
     s.best = &e;
     s.bestDistance = d;
 }
@@ -122,7 +127,8 @@ const TreeSite *searchTowardsInfinity(const SiteTree &tree, double qx, double qy
     const TreeSite *best = &tree.sites.data[0];
     for (int32_t i = 1; i < tree.count; ++i) {
         const TreeSite &e = tree.sites.data[i];
-        if (compareTowardsInfinity(qx, qy, e.x, e.y, best->x, best->y) < 0) best = &e;
+        const int order = compareTowardsInfinity(qx, qy, e.x, e.y, best->x, best->y);
+        if (order < 0 || (order == 0 && e.site < best->site)) best = &e;
     }
     return best;
 }
