@@ -82,11 +82,11 @@ typedef struct {
 } golden_graph_fns;
 
 /* The functions of the graph library this program is linked with. */
-#define GOLDEN_GRAPH_LINKED_FNS                                                              \
-    {voronoi_edges,          voronoi_cells,           voronoi_diagram_create,               \
-     voronoi_diagram_free,   voronoi_diagram_vertices, voronoi_diagram_edges,               \
-     voronoi_diagram_cells,  voronoi_diagram_triangles, voronoi_diagram_hull,               \
-     voronoi_diagram_find,   voronoi_diagram_centroids, voronoi_relax}
+#define GOLDEN_GRAPH_LINKED_FNS                                                        \
+    {voronoi_edges,         voronoi_cells,         voronoi_diagram_create,            \
+     voronoi_diagram_free,  voronoi_diagram_vertices, voronoi_diagram_edges,          \
+     voronoi_diagram_cells, voronoi_diagram_triangles, voronoi_diagram_hull,          \
+     voronoi_diagram_find,  voronoi_diagram_centroids, voronoi_relax}
 
 #define GOLDEN_RELAX_STEPS 2
 

@@ -151,9 +151,9 @@ int main(int argc, char **argv) {
         failed = 1;
     }
     if (!stack_stays_balanced(&f)) failed = 1;
-    const golden_graph_fns fns = {f.edges,        f.cells,     f.create,   f.free,
-                                  f.vertices,     f.diagramEdges, f.diagramCells, f.triangles,
-                                  f.hull,         f.find,      f.centroids, f.relax};
+    const golden_graph_fns fns = {f.edges,     f.cells,        f.create,       f.free,
+                                  f.vertices,  f.diagramEdges, f.diagramCells, f.triangles,
+                                  f.hull,      f.find,         f.centroids,    f.relax};
     if (golden_graph_check_file(&fns, argv[1], GOLDEN_EXACT) != 0) failed = 1;
     if (!FreeLibrary(dll)) failed = 1;
     return failed;
