@@ -284,9 +284,15 @@ VORONOI_EXPORT int32_t VORONOI_CALL voronoi_diagram_hull(const voronoi_diagram *
  * diagram has no finite site. Distances are compared exactly, so the answer
  * is a nearest site of the input floats; of sites at exactly the same
  * distance, the one of smallest index, on every platform and whatever the
- * other queries of the call. Each query walks the Delaunay graph from
- * a start found in a grid over the sites, so nearby queries and uniform
- * sites cost O(1) each. Returns numQueries, or INVALID_ARGUMENT (a null
+ * other queries of the call. The queries search a k-d tree over the
+ * findable sites: O(log n) each among or near the sites, tens of
+ * microseconds for one 1e30 away. A query with an infinite coordinate finds
+ * the limit of the nearest site as it goes to infinity along its line (for
+ * x = +inf and finite y, a site of largest x, of those the nearest in y;
+ * likewise -inf, and y; both infinite: a site farthest along the diagonal
+ * (sign x, sign y), of those the nearest the origin). Queries in order
+ * along a path cost less: each search starts from the answer before it.
+ * Returns numQueries, or INVALID_ARGUMENT (a null
  * diagram, a negative numQueries, null arrays with numQueries > 0).
  */
 VORONOI_EXPORT int32_t VORONOI_CALL voronoi_diagram_find(const voronoi_diagram *diagram,
