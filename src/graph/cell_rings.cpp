@@ -10,18 +10,19 @@ namespace vor {
 
 namespace {
 
-bool isFiniteFirstCopy(const SweptTopology &t, int32_t i) {
-    return t.firstCopy[i] == i && std::isfinite(t.x[i]) && std::isfinite(t.y[i]);
-}
-
-// The first-copy finite site nearest to (px, py), exactly; of equally near
-// ones the smallest index. -1 when there is none.
-int32_t nearestSite(const SweptTopology &t, double px, double py) {
+// The usable site nearest to (px, py), exactly; of equally near ones the
+// smallest input index. -1 when there is none.
+int32_t nearestSite(const RankedSites &t, double px, double py) {
     int32_t best = -1;
-    for (int32_t i = 0; i < t.siteCount; ++i) {
-        if (!isFiniteFirstCopy(t, i)) continue;
-        if (best < 0 || compareDistances(px, py, t.x[i], t.y[i], t.x[best], t.y[best]) < 0)
+    const float *x = t.x.data, *y = t.y.data;
+    for (int32_t i = 0; i < t.count; ++i) {
+        if (!t.usable.data[i]) continue;
+        if (best < 0) {
             best = i;
+            continue;
+        }
+        const int order = compareDistances(px, py, x[i], y[i], x[best], y[best]);
+        if (order < 0 || (order == 0 && t.siteAt.data[i] < t.siteAt.data[best])) best = i;
     }
     return best;
 }
@@ -52,7 +53,7 @@ double cornerAlong(const CellBox &box, int corner) {
 
 struct Assembler {
     const RingInput &in;
-    const SweptTopology &t;
+    const RankedSites &t;
     const CellBox &box;
     const int32_t *incidence;  // per site, edge * 2 + (1 when the site is site2)
     int32_t nearestToCorner[4] = {-2, -2, -2, -2};
@@ -79,7 +80,8 @@ struct Assembler {
         const int32_t best = nearestToCorner[corner];
         if (best < 0) return false;
         const EdgeEnd c = boxCorner(box, corner);
-        return compareDistances(c.x, c.y, t.x[site], t.y[site], t.x[best], t.y[best]) <= 0;
+        return compareDistances(c.x, c.y, t.x.data[site], t.y.data[site], t.x.data[best],
+                                t.y.data[best]) <= 0;
     }
 
     void addBoxEdge(int32_t a, int32_t b) {
@@ -173,8 +175,8 @@ struct AngularOrder {
 }  // namespace
 
 bool buildRings(const RingInput &in, GraphMemory &memory, Rings &rings, bool &tooLarge) {
-    const SweptTopology &t = *in.topology;
-    const int32_t n = t.siteCount;
+    const RankedSites &t = *in.sites;
+    const int32_t n = t.count;
     if (2 * int64_t(in.edgeCount) > INT32_MAX) {
         tooLarge = true;
         return false;
@@ -206,14 +208,13 @@ bool buildRings(const RingInput &in, GraphMemory &memory, Rings &rings, bool &to
     start[0] = 0;
 
     // Each site's pieces in angular order of their neighbours.
+    const float *x = t.x.data, *y = t.y.data;
     for (int32_t s = 0; s < n; ++s) {
         const int32_t begin = start[s], end = start[s + 1];
         if (end - begin < 2) continue;
-        const AngularOrder order{t.x, t.y, t.x[s], t.y[s]};
+        const AngularOrder order{x, y, x[s], y[s]};
         int32_t *piece = incidence.data + begin, *other = neighbour.data + begin;
         const int32_t count = end - begin;
-        // Insertion sort of the small rows; rows beyond that through an
-        // index sort, with the pieces and neighbours moved along.
         if (count <= 16) {
             for (int32_t i = 1; i < count; ++i) {
                 const int32_t p = piece[i], o = other[i];
@@ -226,13 +227,10 @@ bool buildRings(const RingInput &in, GraphMemory &memory, Rings &rings, bool &to
                 other[j] = o;
             }
         } else {
-            // The incidence encodes its edge, whose other site is known:
-            // sort the incidences by their neighbour.
-            const int32_t *edgeSites = in.edgeSites;
-            std::sort(piece, piece + count, [&order, edgeSites](int32_t a, int32_t b) {
-                return order(edgeSites[a ^ 1], edgeSites[b ^ 1]);
+            // The incidence names its edge, and so the neighbour.
+            std::sort(piece, piece + count, [&order, sites](int32_t a, int32_t b) {
+                return order(sites[a ^ 1], sites[b ^ 1]);
             });
-            for (int32_t i = 0; i < count; ++i) other[i] = edgeSites[piece[i] ^ 1];
         }
     }
 
@@ -244,34 +242,38 @@ bool buildRings(const RingInput &in, GraphMemory &memory, Rings &rings, bool &to
     Assembler assembler{in, t, *in.box, incidence.data, {-2, -2, -2, -2}, ring.data,
                         boxEdges.data, 0};
 
+    // The sizes first, by input site, then the rings into their places.
+    const int32_t *siteAt = t.siteAt.data;
     if (!rings.offsets.allocate(memory, size_t(n) + 1)) return false;
     int32_t *cellStart = rings.offsets.data;
+    std::fill(cellStart, cellStart + n + 1, 0);
     int64_t total = 0, boxTotal = 0;
-    cellStart[0] = 0;
     for (int32_t s = 0; s < n; ++s) {
-        if (isFiniteFirstCopy(t, s)) {
-            total += assembler.assemble(s, start[s], start[s + 1]);
-            boxTotal += assembler.boxEdgeCount;
-        }
-        if (total > INT32_MAX || boxTotal > INT32_MAX) {
-            tooLarge = true;
-            return false;
-        }
-        cellStart[s + 1] = int32_t(total);
+        if (!t.usable.data[s]) continue;
+        const int32_t size = assembler.assemble(s, start[s], start[s + 1]);
+        cellStart[siteAt[s] + 1] = size;
+        total += size;
+        boxTotal += assembler.boxEdgeCount;
     }
+    if (total > INT32_MAX || boxTotal > INT32_MAX) {
+        tooLarge = true;
+        return false;
+    }
+    for (int32_t i = 0; i < n; ++i) cellStart[i + 1] += cellStart[i];
     if (!rings.vertices.allocate(memory, size_t(total)) ||
         !rings.boxEdgeVertices.allocate(memory, 2 * size_t(boxTotal)) ||
         !rings.boxEdgeSites.allocate(memory, size_t(boxTotal)))
         return false;
     int32_t boxWritten = 0;
     for (int32_t s = 0; s < n; ++s) {
-        if (cellStart[s + 1] == cellStart[s]) continue;
+        const int32_t site = siteAt[s];
+        if (cellStart[site + 1] == cellStart[site]) continue;
         const int32_t size = assembler.assemble(s, start[s], start[s + 1]);
-        std::copy(ring.data, ring.data + size, rings.vertices.data + cellStart[s]);
+        std::copy(ring.data, ring.data + size, rings.vertices.data + cellStart[site]);
         for (int32_t k = 0; k < assembler.boxEdgeCount; ++k) {
             rings.boxEdgeVertices.data[2 * boxWritten] = boxEdges.data[2 * k];
             rings.boxEdgeVertices.data[2 * boxWritten + 1] = boxEdges.data[2 * k + 1];
-            rings.boxEdgeSites.data[boxWritten] = s;
+            rings.boxEdgeSites.data[boxWritten] = site;
             ++boxWritten;
         }
     }
@@ -279,10 +281,10 @@ bool buildRings(const RingInput &in, GraphMemory &memory, Rings &rings, bool &to
     return true;
 }
 
-bool wholeBoxRing(const SweptTopology &t, const CellBox &box, GraphMemory &memory,
-                  Rings &rings) {
-    const int32_t n = t.siteCount;
-    const int32_t owner = nearestSite(t, box.centreX, box.centreY);
+bool wholeBoxRing(const RankedSites &t, const CellBox &box, GraphMemory &memory, Rings &rings) {
+    const int32_t n = t.count;
+    const int32_t nearest = nearestSite(t, box.centreX, box.centreY);
+    const int32_t owner = nearest >= 0 ? t.siteAt.data[nearest] : -1;
     const int32_t size = owner >= 0 ? 4 : 0;
     if (!rings.offsets.allocate(memory, size_t(n) + 1) ||
         !rings.vertices.allocate(memory, size_t(size)) ||

@@ -14,38 +14,39 @@
 #include "delaunay_edges.h"
 #include "edge_clipping.h"
 #include "exact_predicates.h"
+#include "site_ranks.h"
 #include "vertex_groups.h"
 
 namespace vor {
 
 namespace {
 
-bool usableSite(const SweptTopology &t, int32_t s) {
-    return s >= 0 && s < t.siteCount && t.firstCopy[s] == s && std::isfinite(t.x[s]) &&
-           std::isfinite(t.y[s]);
-}
-
 // Keeps the triples of three distinct usable sites that are not collinear,
-// counter-clockwise. Returns their count.
-int32_t orientTriangles(const SweptTopology &t, int32_t *out) {
+// as counter-clockwise ranks. Returns their count.
+int32_t orientTriangles(const SweptTopology &t, const RankedSites &ranks, int32_t *out) {
+    const float *x = ranks.x.data, *y = ranks.y.data;
     int32_t count = 0;
     for (int32_t k = 0; k < t.triangleCount; ++k) {
-        int32_t s[3];
-        for (int i = 0; i < 3; ++i) s[i] = t.triangleSites[3 * int64_t(k) + i];
-        if (!usableSite(t, s[0]) || !usableSite(t, s[1]) || !usableSite(t, s[2])) continue;
-        if (s[0] == s[1] || s[1] == s[2] || s[0] == s[2]) continue;
-        const int turn = orientFloats(t.x[s[0]], t.y[s[0]], t.x[s[1]], t.y[s[1]], t.x[s[2]],
-                                      t.y[s[2]]);
+        int32_t r[3];
+        bool usable = true;
+        for (int i = 0; i < 3; ++i) {
+            const int32_t s = t.triangleSites[3 * int64_t(k) + i];
+            usable = usable && s >= 0 && s < t.siteCount;
+            r[i] = usable ? ranks.rankOf.data[s] : -1;
+            usable = usable && ranks.usable.data[r[i]];
+        }
+        if (!usable || r[0] == r[1] || r[1] == r[2] || r[0] == r[2]) continue;
+        const int turn = orientFloats(x[r[0]], y[r[0]], x[r[1]], y[r[1]], x[r[2]], y[r[2]]);
         if (turn == 0) continue;
-        if (turn < 0) std::swap(s[1], s[2]);
-        std::copy(s, s + 3, out + 3 * int64_t(count));
+        if (turn < 0) std::swap(r[1], r[2]);
+        std::copy(r, r + 3, out + 3 * int64_t(count));
         ++count;
     }
     return count;
 }
 
 struct EdgeClipper {
-    const SweptTopology &t;
+    const RankedSites &t;
     const CellBox &box;
     const DelaunayEdges &delaunay;
     const VertexGroups &groups;  // empty without triangles
@@ -67,7 +68,8 @@ struct EdgeClipper {
         fromGroup = groupOf(e.right);
         toGroup = groupOf(e.left);
         if (fromGroup >= 0 && fromGroup == toGroup) return false;
-        const EdgeLine line = bisectorLine(t.x[e.p], t.y[e.p], t.x[e.q], t.y[e.q], box);
+        const float *x = t.x.data, *y = t.y.data;
+        const EdgeLine line = bisectorLine(x[e.p], y[e.p], x[e.q], y[e.q], box);
         return clipEdge(line, box, endOf(fromGroup), endOf(toGroup), from, to);
     }
 };
@@ -100,22 +102,35 @@ bool buildPlanarGraph(const SweptTopology &topology, const CellBox &box, bool bo
     graph.siteCount = std::max(t.siteCount, 0);
     const int32_t inputTriangles = std::max(t.triangleCount, 0);
     if (tooMany(3 * int64_t(inputTriangles), tooLarge)) return false;
-    if (!graph.triangles.allocate(memory, 3 * size_t(inputTriangles))) return false;
-    const int32_t triangleCount = orientTriangles(t, graph.triangles.data);
+    RankedSites ranks;
+    if (!rankSites(t, memory, ranks) ||
+        !graph.triangles.allocate(memory, 3 * size_t(inputTriangles)))
+        return false;
+    int32_t *triangles = graph.triangles.data;
+    const int32_t triangleCount = orientTriangles(t, ranks, triangles);
     graph.triangleCount = triangleCount;
+    // Built on ranks; the triangles leave with input indices.
+    struct ToInput {
+        int32_t *triangles;
+        int64_t count;
+        const int32_t *siteAt;
+        ~ToInput() {
+            for (int64_t i = 0; i < count; ++i) triangles[i] = siteAt[triangles[i]];
+        }
+    } toInput{triangles, 3 * int64_t(triangleCount), ranks.siteAt.data};
     if (!boxHasArea) return emptyGraph(memory, graph);
 
     DelaunayEdges delaunay;
     VertexGroups groups;
     if (triangleCount > 0) {
-        if (!edgesOfTriangles(graph.triangles.data, triangleCount, graph.siteCount, memory,
-                              delaunay, tooLarge) ||
-            !groupVertices(t, graph.triangles.data, triangleCount, delaunay, memory, groups))
+        if (!edgesOfTriangles(triangles, triangleCount, graph.siteCount, memory, delaunay,
+                              tooLarge) ||
+            !groupVertices(ranks, triangles, triangleCount, delaunay, memory, groups))
             return false;
-    } else if (!edgesOfPairs(t, memory, delaunay, tooLarge)) {
+    } else if (!edgesOfPairs(t, ranks, memory, delaunay, tooLarge)) {
         return false;
     }
-    const EdgeClipper clipper{t, box, delaunay, groups};
+    const EdgeClipper clipper{ranks, box, delaunay, groups};
 
     // First pass: which groups are vertices of kept edges, and how many
     // edges and crossings there are.
@@ -177,9 +192,9 @@ bool buildPlanarGraph(const SweptTopology &topology, const CellBox &box, bool bo
     }
 
     Rings rings;
-    const RingInput ringInput{&t, &box, vx, vy, written, edgeVertices.data, edgeSites.data};
+    const RingInput ringInput{&ranks, &box, vx, vy, written, edgeVertices.data, edgeSites.data};
     if (written > 0 ? !buildRings(ringInput, memory, rings, tooLarge)
-                    : !wholeBoxRing(t, box, memory, rings))
+                    : !wholeBoxRing(ranks, box, memory, rings))
         return false;
     const int64_t allEdges = int64_t(written) + rings.boxEdgeCount;
     if (tooMany(2 * allEdges, tooLarge)) return false;
@@ -194,7 +209,7 @@ bool buildPlanarGraph(const SweptTopology &topology, const CellBox &box, bool bo
     mark(edgeVertices.data, 2 * int64_t(written));
     mark(rings.boxEdgeVertices.data, 2 * int64_t(rings.boxEdgeCount));
     mark(rings.vertices.data, ringEntries);
-    int32_t cornerIndex[4];
+    int32_t cornerIndex[4] = {-1, -1, -1, -1};
     for (int c = 0; c < 4; ++c) {
         if (!cornerUsed[c]) continue;
         const EdgeEnd p = boxCorner(box, c);
@@ -210,9 +225,20 @@ bool buildPlanarGraph(const SweptTopology &topology, const CellBox &box, bool bo
     if (!graph.edgeVertices.allocate(memory, 2 * size_t(allEdges)) ||
         !graph.edgeSites.allocate(memory, 2 * size_t(allEdges)))
         return false;
-    for (int64_t i = 0; i < 2 * int64_t(written); ++i) {
-        graph.edgeVertices.data[i] = resolve(edgeVertices.data[i]);
-        graph.edgeSites.data[i] = edgeSites.data[i];
+    // Sites by input index, site1 < site2, and site1 still left of the
+    // edge's first -> second vertex.
+    const int32_t *siteAt = ranks.siteAt.data;
+    for (int64_t e = 0; e < written; ++e) {
+        int32_t s1 = siteAt[edgeSites.data[2 * e]], s2 = siteAt[edgeSites.data[2 * e + 1]];
+        int32_t v1 = resolve(edgeVertices.data[2 * e]), v2 = resolve(edgeVertices.data[2 * e + 1]);
+        if (s1 > s2) {
+            std::swap(s1, s2);
+            std::swap(v1, v2);
+        }
+        graph.edgeVertices.data[2 * e] = v1;
+        graph.edgeVertices.data[2 * e + 1] = v2;
+        graph.edgeSites.data[2 * e] = s1;
+        graph.edgeSites.data[2 * e + 1] = s2;
     }
     for (int32_t b = 0; b < rings.boxEdgeCount; ++b) {
         const int64_t at = 2 * (int64_t(written) + b);

@@ -1,0 +1,28 @@
+// The sites renumbered in the sweep's order (by y, then x), with their
+// coordinates copied in that order: the graph is built on these ranks, so
+// that work done site after site touches the triangles, edges, vertices
+// and coordinates of one band of the plane at a time, which stay in
+// cache, where the input's own order would reach all over memory.
+#pragma once
+
+#include <cstdint>
+
+#include "graph_memory.h"
+#include "swept_topology.h"
+
+namespace vor {
+
+struct RankedSites {
+    int32_t count = 0;
+    GraphArray<int32_t> rankOf;  // per input site
+    GraphArray<int32_t> siteAt;  // per rank: the input site
+    GraphArray<float> x;         // per rank
+    GraphArray<float> y;
+    GraphArray<uint8_t> usable;  // per rank: a first copy with finite coordinates
+};
+
+// A permutation of all sites: the sweep's order first (entries that are
+// out of range or repeated skipped), then every site it left out, by index.
+bool rankSites(const SweptTopology &topology, GraphMemory &memory, RankedSites &ranks);
+
+}  // namespace vor
