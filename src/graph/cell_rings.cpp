@@ -5,6 +5,7 @@
 
 #include "edge_clipping.h"
 #include "exact_predicates.h"
+#include "growing_array.h"
 
 namespace vor {
 
@@ -242,42 +243,49 @@ bool buildRings(const RingInput &in, GraphMemory &memory, Rings &rings, bool &to
     Assembler assembler{in, t, *in.box, incidence.data, {-2, -2, -2, -2}, ring.data,
                         boxEdges.data, 0};
 
-    // The sizes first, by input site, then the rings into their places.
-    const int32_t *siteAt = t.siteAt.data;
-    if (!rings.offsets.allocate(memory, size_t(n) + 1)) return false;
-    int32_t *cellStart = rings.offsets.data;
-    std::fill(cellStart, cellStart + n + 1, 0);
-    int64_t total = 0, boxTotal = 0;
+    // The rings in rank order, then each moved to its input site's place.
+    GraphArray<int32_t> rankStart;
+    if (!rankStart.allocate(memory, size_t(n) + 1)) return false;
+    GrowingArray<int32_t> byRank, boxVertices, boxSites;
+    rankStart.data[0] = 0;
     for (int32_t s = 0; s < n; ++s) {
-        if (!t.usable.data[s]) continue;
-        const int32_t size = assembler.assemble(s, start[s], start[s + 1]);
-        cellStart[siteAt[s] + 1] = size;
-        total += size;
-        boxTotal += assembler.boxEdgeCount;
-    }
-    if (total > INT32_MAX || boxTotal > INT32_MAX) {
-        tooLarge = true;
-        return false;
-    }
-    for (int32_t i = 0; i < n; ++i) cellStart[i + 1] += cellStart[i];
-    if (!rings.vertices.allocate(memory, size_t(total)) ||
-        !rings.boxEdgeVertices.allocate(memory, 2 * size_t(boxTotal)) ||
-        !rings.boxEdgeSites.allocate(memory, size_t(boxTotal)))
-        return false;
-    int32_t boxWritten = 0;
-    for (int32_t s = 0; s < n; ++s) {
-        const int32_t site = siteAt[s];
-        if (cellStart[site + 1] == cellStart[site]) continue;
-        const int32_t size = assembler.assemble(s, start[s], start[s + 1]);
-        std::copy(ring.data, ring.data + size, rings.vertices.data + cellStart[site]);
-        for (int32_t k = 0; k < assembler.boxEdgeCount; ++k) {
-            rings.boxEdgeVertices.data[2 * boxWritten] = boxEdges.data[2 * k];
-            rings.boxEdgeVertices.data[2 * boxWritten + 1] = boxEdges.data[2 * k + 1];
-            rings.boxEdgeSites.data[boxWritten] = site;
-            ++boxWritten;
+        int32_t size = 0;
+        if (t.usable.data[s]) {
+            size = assembler.assemble(s, start[s], start[s + 1]);
+            const int32_t box = assembler.boxEdgeCount;
+            if (byRank.count + size > INT32_MAX || boxSites.count + box > INT32_MAX) {
+                tooLarge = true;
+                return false;
+            }
+            if (!byRank.reserveMore(memory, size) || !boxVertices.reserveMore(memory, 2 * box) ||
+                !boxSites.reserveMore(memory, box))
+                return false;
+            std::copy(ring.data, ring.data + size, byRank.items.data + byRank.count);
+            byRank.count += size;
+            std::copy(boxEdges.data, boxEdges.data + 2 * box,
+                      boxVertices.items.data + boxVertices.count);
+            boxVertices.count += 2 * box;
+            std::fill(boxSites.items.data + boxSites.count,
+                      boxSites.items.data + boxSites.count + box, t.siteAt.data[s]);
+            boxSites.count += box;
         }
+        rankStart.data[s + 1] = rankStart.data[s] + size;
     }
-    rings.boxEdgeCount = boxWritten;
+    if (!rings.offsets.allocate(memory, size_t(n) + 1) ||
+        !rings.vertices.allocate(memory, size_t(byRank.count)))
+        return false;
+    int32_t *cellStart = rings.offsets.data;
+    cellStart[0] = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t r = t.rankOf.data[i];
+        const int32_t *from = byRank.items.data + rankStart.data[r];
+        const int32_t size = rankStart.data[r + 1] - rankStart.data[r];
+        std::copy(from, from + size, rings.vertices.data + cellStart[i]);
+        cellStart[i + 1] = cellStart[i] + size;
+    }
+    rings.boxEdgeCount = int32_t(boxSites.count);
+    std::swap(rings.boxEdgeVertices.data, boxVertices.items.data);
+    std::swap(rings.boxEdgeSites.data, boxSites.items.data);
     return true;
 }
 

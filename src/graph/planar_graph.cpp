@@ -14,6 +14,7 @@
 #include "delaunay_edges.h"
 #include "edge_clipping.h"
 #include "exact_predicates.h"
+#include "growing_array.h"
 #include "site_ranks.h"
 #include "vertex_groups.h"
 
@@ -69,10 +70,16 @@ struct EdgeClipper {
         toGroup = groupOf(e.left);
         if (fromGroup >= 0 && fromGroup == toGroup) return false;
         const float *x = t.x.data, *y = t.y.data;
-        const EdgeLine line = bisectorLine(x[e.p], y[e.p], x[e.q], y[e.q], box);
-        return clipEdge(line, box, endOf(fromGroup), endOf(toGroup), from, to);
+        return clipEdge({x[e.p], y[e.p]}, {x[e.q], y[e.q]}, box, endOf(fromGroup),
+                        endOf(toGroup), from, to);
     }
 };
+
+// References to crossings before they have vertex indices, below the
+// corners' (cell_rings.h).
+inline int32_t crossingReference(int32_t k) { return -6 - k; }
+inline bool isCrossingReference(int32_t v) { return v <= -6; }
+inline int32_t crossingOfReference(int32_t v) { return -6 - v; }
 
 bool tooMany(int64_t count, bool &tooLarge) {
     if (count <= INT32_MAX) return false;
@@ -132,37 +139,50 @@ bool buildPlanarGraph(const SweptTopology &topology, const CellBox &box, bool bo
     }
     const EdgeClipper clipper{ranks, box, delaunay, groups};
 
-    // First pass: which groups are vertices of kept edges, and how many
-    // edges and crossings there are.
-    GraphArray<int32_t> vertexOfGroup;
-    if (!vertexOfGroup.allocate(memory, size_t(triangleCount))) return false;
+    // The edges, their ends as references: a group, a corner, or a
+    // crossing (numbered in order). Then the groups that are vertices of
+    // kept edges take the first indices, the crossings the next.
+    GraphArray<int32_t> edgeVertices, edgeSites, vertexOfGroup;
+    if (!edgeVertices.allocate(memory, 2 * size_t(delaunay.count)) ||
+        !edgeSites.allocate(memory, 2 * size_t(delaunay.count)) ||
+        !vertexOfGroup.allocate(memory, size_t(triangleCount)))
+        return false;
     int32_t *vertexOf = vertexOfGroup.data;
     std::fill(vertexOf, vertexOf + triangleCount, -1);
-    int64_t edgeCount = 0, crossingCount = 0;
+    // The crossing points: a few per box side's length in sites, so far
+    // fewer than the edges.
+    GrowingArray<double> crossingX, crossingY;
+    int32_t written = 0;
     ClippedEnd ends[2];
     int32_t endGroups[2];
     for (int32_t k = 0; k < delaunay.count; ++k) {
         if (!clipper.clip(k, ends[0], ends[1], endGroups[0], endGroups[1])) continue;
-        ++edgeCount;
         for (int i = 0; i < 2; ++i) {
-            if (ends[i].kind == EndKind::Vertex) vertexOf[endGroups[i]] = 0;
-            if (ends[i].kind == EndKind::Crossing) ++crossingCount;
+            int32_t v;
+            if (ends[i].kind == EndKind::Vertex) {
+                v = endGroups[i];
+                vertexOf[v] = 0;
+            } else if (ends[i].kind == EndKind::Corner) {
+                v = cornerReference(ends[i].corner);
+            } else {
+                if (tooMany(crossingX.count + 7, tooLarge)) return false;
+                v = crossingReference(int32_t(crossingX.count));
+                if (!crossingX.push(memory, ends[i].x) || !crossingY.push(memory, ends[i].y))
+                    return false;
+            }
+            edgeVertices.data[2 * written + i] = v;
         }
+        edgeSites.data[2 * written] = delaunay.edges.data[k].p;
+        edgeSites.data[2 * written + 1] = delaunay.edges.data[k].q;
+        ++written;
     }
     int64_t interiorCount = 0;
     for (int32_t g = 0; g < triangleCount; ++g)
         if (vertexOf[g] == 0) vertexOf[g] = int32_t(interiorCount++);
-    if (tooMany(interiorCount + crossingCount + 4, tooLarge) || tooMany(2 * edgeCount, tooLarge))
-        return false;
-
-    // Second pass: the edges, with the crossings as vertices after the
-    // interior ones and the corners as references for now.
-    const size_t vertexBound = size_t(interiorCount + crossingCount) + 4;
-    GraphArray<int32_t> edgeVertices, edgeSites;
+    if (tooMany(interiorCount + crossingX.count + 4, tooLarge)) return false;
+    const size_t vertexBound = size_t(interiorCount + crossingX.count) + 4;
     if (!graph.vertexX.allocate(memory, vertexBound) ||
-        !graph.vertexY.allocate(memory, vertexBound) ||
-        !edgeVertices.allocate(memory, 2 * size_t(edgeCount)) ||
-        !edgeSites.allocate(memory, 2 * size_t(edgeCount)))
+        !graph.vertexY.allocate(memory, vertexBound))
         return false;
     double *vx = graph.vertexX.data, *vy = graph.vertexY.data;
     for (int32_t g = 0; g < triangleCount; ++g)
@@ -170,25 +190,15 @@ bool buildPlanarGraph(const SweptTopology &topology, const CellBox &box, bool bo
             vx[vertexOf[g]] = groups.x.data[g];
             vy[vertexOf[g]] = groups.y.data[g];
         }
-    int32_t nextVertex = int32_t(interiorCount), written = 0;
-    for (int32_t k = 0; k < delaunay.count; ++k) {
-        if (!clipper.clip(k, ends[0], ends[1], endGroups[0], endGroups[1])) continue;
-        for (int i = 0; i < 2; ++i) {
-            int32_t v;
-            if (ends[i].kind == EndKind::Vertex) {
-                v = vertexOf[endGroups[i]];
-            } else if (ends[i].kind == EndKind::Corner) {
-                v = cornerReference(ends[i].corner);
-            } else {
-                v = nextVertex++;
-                vx[v] = ends[i].x;
-                vy[v] = ends[i].y;
-            }
-            edgeVertices.data[2 * written + i] = v;
-        }
-        edgeSites.data[2 * written] = delaunay.edges.data[k].p;
-        edgeSites.data[2 * written + 1] = delaunay.edges.data[k].q;
-        ++written;
+    std::copy(crossingX.items.data, crossingX.items.data + crossingX.count, vx + interiorCount);
+    std::copy(crossingY.items.data, crossingY.items.data + crossingY.count, vy + interiorCount);
+    int32_t nextVertex = int32_t(interiorCount + crossingX.count);
+    for (int64_t i = 0; i < 2 * int64_t(written); ++i) {
+        const int32_t v = edgeVertices.data[i];
+        if (v >= 0)
+            edgeVertices.data[i] = vertexOf[v];
+        else if (isCrossingReference(v))
+            edgeVertices.data[i] = int32_t(interiorCount + crossingOfReference(v));
     }
 
     Rings rings;
