@@ -180,17 +180,25 @@ VORONOI_EXPORT int32_t VORONOI_CALL voronoi_neighbours(int32_t numSites, float m
 
 /*
  * The diagram as a planar graph, with its Delaunay triangles and convex hull,
- * from one sweep, kept in an opaque handle that the functions below read.
+ * kept in an opaque handle that the functions below read.
  *
- * voronoi_diagram_create sweeps the sites once and builds everything; the
- * getters copy parts out. A handle never changes after it is made, so any
- * number of threads may read one handle at once; it is freed once, by
+ * voronoi_diagram_create triangulates the sites once and builds everything;
+ * the getters copy parts out. A handle never changes after it is made, so
+ * any number of threads may read one handle at once; it is freed once, by
  * voronoi_diagram_free, after its last reader. Sites with a NaN or infinite
  * coordinate are left out (no cell, no triangle, never found); a repeated
  * site is represented by its first copy in the input (later copies have an
  * empty cell and appear in no triangle and no hull). Unlike voronoi() and
  * voronoi_cells there is no minimum distance: every pair of distinct sites
  * keeps its edge, so the cells tile the box.
+ *
+ * Exact: every decision (which side of a line a site lies, whether it lies
+ * inside a circle through three others) is taken exactly on the input
+ * floats, so the triangles are a Delaunay triangulation of the sites
+ * themselves at every scale and for every arrangement (grids, circles,
+ * sites an ulp apart), and the graph is its dual. This is not the sweep of
+ * voronoi(), whose float arithmetic decides such cases by rounding (see
+ * voronoi_neighbours); where that sweep is wrong, the two disagree.
  *
  * The graph, clipped to the box:
  *  - vertices: each Voronoi vertex inside the box (the box's boundary
@@ -204,22 +212,16 @@ VORONOI_EXPORT int32_t VORONOI_CALL voronoi_neighbours(int32_t numSites, float m
  *    have site2 = -1. Every edge has two different vertices.
  *  - cells: each site's cell as a counter-clockwise ring of vertex indices,
  *    the first not repeated at the end. Two cells that share an edge share
- *    its two vertex indices, so the graph is planar: V - E + F = 1 + C,
- *    with F the non-empty cells and C = 1 (the box is connected).
+ *    its two vertex indices, so the graph is planar: V - E + F = 1, with F
+ *    the non-empty cells.
  * Triangles: the Delaunay triangles, counter-clockwise triples of site
- * indices (first copies). Where four or more sites lie on one circle, they
- * are triangulated as the sweep met them: the same on every platform.
+ * indices (first copies). Where four or more sites lie on one circle, any
+ * of their triangulations is Delaunay; the one given depends only on the
+ * input, the same on every platform.
  * Hull: the convex hull of the distinct finite sites, counter-clockwise,
  * starting at the lowest site (smallest y, then smallest x), without sites
  * on its edges between two corners. One distinct site gives a hull of one;
  * sites all on one line give its two ends and no triangles.
- *
- * The sweep runs in float arithmetic, as voronoi_neighbours describes (with
- * the same scaling of very large or very small coordinates), and the graph
- * takes its combinatorics from it: where float rounding sends the sweep
- * wrong (see voronoi_neighbours), a triangle may fail the empty-circle test
- * and its cells then overlap slightly; no call crashes, loops or reads
- * outside the handle because of it.
  *
  * Cost: O(n log n) time; the handle holds about 300 bytes per site.
  * Returns 0 with *diagram set, or a negative result with *diagram = NULL:

@@ -1,8 +1,11 @@
-// Concurrent callers: voronoi called from 16 threads at once, each on an
-// input of its own, must give every thread exactly the bits that the same
-// input gives when run alone. Run under ThreadSanitizer by the tsan preset.
+// Concurrent callers: voronoi and the graph library's functions called from
+// 16 threads at once, each on an input of its own, must give every thread
+// exactly what the same input gives when run alone; one diagram handle may
+// be read from many threads at once. Run under ThreadSanitizer by the tsan
+// preset.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <limits>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "voronoi.h"
+#include "voronoi_graph.h"
 
 namespace {
 
@@ -101,6 +105,112 @@ TEST(Concurrency, SixteenThreadsGetTheBitsOfARunAlone) {
     for (int t = 0; t < THREADS; ++t)
         EXPECT_EQ(mismatches[static_cast<std::size_t>(t)], 0)
             << "input " << t << " (seed " << 1000 + t << ")";
+}
+
+// Everything the graph library gives for one input, as one list of numbers.
+std::vector<double> graphRun(const Input &in) {
+    const auto n = static_cast<int32_t>(in.xs.size());
+    std::vector<double> all;
+    std::vector<int32_t> offsets(static_cast<std::size_t>(n) + 1);
+    std::vector<int32_t> neighbours(static_cast<std::size_t>(VORONOI_GRAPH_MAX_NEIGHBOURS(n)));
+    const int32_t k = voronoi_neighbours(n, in.minDistance, in.xs.data(), in.ys.data(),
+                                         offsets.data(), neighbours.data(),
+                                         static_cast<int32_t>(neighbours.size()));
+    all.insert(all.end(), neighbours.begin(), neighbours.begin() + std::max(k, 0));
+    std::vector<double> vx(static_cast<std::size_t>(VORONOI_GRAPH_MAX_CELL_VERTICES(n)));
+    std::vector<double> vy(vx.size());
+    const int32_t v = voronoi_cells(n, in.box[0], in.box[1], in.box[2], in.box[3],
+                                    in.minDistance, in.xs.data(), in.ys.data(), offsets.data(),
+                                    vx.data(), vy.data(), static_cast<int32_t>(vx.size()));
+    all.insert(all.end(), vx.begin(), vx.begin() + std::max(v, 0));
+    voronoi_diagram *d = nullptr;
+    if (voronoi_diagram_create(n, in.box[0], in.box[1], in.box[2], in.box[3], in.xs.data(),
+                               in.ys.data(), &d) != 0)
+        return {};
+    const int32_t dv = voronoi_diagram_vertices(d, nullptr, nullptr, 0);
+    std::vector<double> dx(static_cast<std::size_t>(dv)), dy(dx.size());
+    voronoi_diagram_vertices(d, dx.data(), dy.data(), dv);
+    all.insert(all.end(), dx.begin(), dx.end());
+    const int32_t t = voronoi_diagram_triangles(d, nullptr, 0);
+    std::vector<int32_t> corners(3 * static_cast<std::size_t>(t));
+    voronoi_diagram_triangles(d, corners.data(), t);
+    all.insert(all.end(), corners.begin(), corners.end());
+    voronoi_diagram_free(d);
+    std::vector<float> rx(in.xs.size()), ry(in.ys.size());
+    voronoi_relax(n, in.box[0], in.box[1], in.box[2], in.box[3], in.xs.data(), in.ys.data(), 2,
+                  rx.data(), ry.data());
+    all.insert(all.end(), rx.begin(), rx.end());
+    return all;
+}
+
+bool sameBits(const std::vector<double> &a, const std::vector<double> &b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
+TEST(Concurrency, GraphFunctionsFromSixteenThreadsGiveWhatTheyGiveAlone) {
+    std::vector<Input> inputs;
+    std::vector<std::vector<double>> alone;
+    for (int t = 0; t < THREADS; ++t) {
+        inputs.push_back(makeInput(t));
+        alone.push_back(graphRun(inputs.back()));
+        ASSERT_FALSE(alone.back().empty()) << "input " << t;
+    }
+    std::atomic<int> ready{0};
+    std::vector<int> mismatches(THREADS, 0);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < THREADS; ++t) {
+        threads.emplace_back([&, t] {
+            ready.fetch_add(1);
+            while (ready.load() < THREADS) std::this_thread::yield();
+            for (int round = 0; round < 4; ++round)
+                if (!sameBits(graphRun(inputs[t]), alone[t])) ++mismatches[t];
+        });
+    }
+    for (std::thread &th : threads) th.join();
+    for (int t = 0; t < THREADS; ++t)
+        EXPECT_EQ(mismatches[static_cast<std::size_t>(t)], 0)
+            << "input " << t << " (seed " << 1000 + t << ")";
+}
+
+TEST(Concurrency, OneDiagramReadFromSixteenThreadsAtOnce) {
+    const Input in = makeInput(9);
+    const auto n = static_cast<int32_t>(in.xs.size());
+    voronoi_diagram *d = nullptr;
+    ASSERT_EQ(voronoi_diagram_create(n, in.box[0], in.box[1], in.box[2], in.box[3],
+                                     in.xs.data(), in.ys.data(), &d),
+              0);
+    std::mt19937 rng(77);
+    std::uniform_real_distribution<double> coordinate(-120, 120);
+    std::vector<double> qx(2000), qy(2000);
+    for (std::size_t i = 0; i < qx.size(); ++i) {
+        qx[i] = coordinate(rng);
+        qy[i] = coordinate(rng);
+    }
+    const auto queries = static_cast<int32_t>(qx.size());
+    std::vector<int32_t> expected(qx.size());
+    voronoi_diagram_find(d, queries, qx.data(), qy.data(), expected.data());
+    std::vector<double> area(static_cast<std::size_t>(n));
+    voronoi_diagram_centroids(d, nullptr, nullptr, area.data());
+    std::atomic<int> ready{0};
+    std::vector<int> mismatches(THREADS, 0);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < THREADS; ++t) {
+        threads.emplace_back([&, t] {
+            ready.fetch_add(1);
+            while (ready.load() < THREADS) std::this_thread::yield();
+            for (int round = 0; round < 8; ++round) {
+                std::vector<int32_t> found(qx.size());
+                voronoi_diagram_find(d, queries, qx.data(), qy.data(), found.data());
+                std::vector<double> a(area.size());
+                voronoi_diagram_centroids(d, nullptr, nullptr, a.data());
+                if (found != expected || !sameBits(a, area)) ++mismatches[t];
+            }
+        });
+    }
+    for (std::thread &th : threads) th.join();
+    voronoi_diagram_free(d);
+    for (int t = 0; t < THREADS; ++t) EXPECT_EQ(mismatches[static_cast<std::size_t>(t)], 0);
 }
 
 }  // namespace

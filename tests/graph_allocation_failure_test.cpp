@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "diagram_handle.h"
 #include "graph_calls.h"
 #include "voronoi_graph.h"
 
@@ -120,6 +121,35 @@ INSTANTIATE_TEST_SUITE_P(Graph, GraphAllocationFailure,
                                     : info.param == Call::Cells ? "cells"
                                                                 : "neighbours";
                          });
+
+// The diagram handle: whichever allocation fails, creation reports out of
+// memory, hands back no handle and leaks nothing.
+TEST(GraphAllocationFailure, EveryFailingAllocationOfADiagramReportsOutOfMemory) {
+    for (const Input &in : inputs()) {
+        SCOPED_TRACE(in.name);
+        const GraphInput args = argumentsOf(in);
+        AllocationSeam counting;
+        voronoi_diagram *whole = nullptr;
+        ASSERT_EQ(createDiagram(args, &counting, &whole), 0);
+        ASSERT_NE(whole, nullptr);
+        destroyDiagram(whole);
+        for (int32_t k = 1; k <= counting.allocationsMade; ++k) {
+            SCOPED_TRACE(::testing::Message() << "allocation " << k << " of "
+                                              << counting.allocationsMade);
+            AllocationSeam seam;
+            seam.failingAllocation = k;
+            voronoi_diagram *d = reinterpret_cast<voronoi_diagram *>(&seam);
+            EXPECT_EQ(createDiagram(args, &seam, &d), VORONOI_GRAPH_ERROR_OUT_OF_MEMORY);
+            EXPECT_EQ(d, nullptr);
+            if (HasFailure()) {
+                destroyDiagram(d);
+                return;
+            }
+        }
+        std::printf("%s: %d allocation points of a diagram\n", in.name,
+                    counting.allocationsMade);
+    }
+}
 
 }  // namespace
 }  // namespace vor

@@ -148,7 +148,10 @@ public:
     // indices per emitted segment in emission order (oldest first),
     // bisectorSites two per bisector made, firstCopy one per input site (the
     // copy that entered the sweep; itself unless it repeats an earlier one).
+    // With emitSegments off as well, the run records only the topology:
+    // nothing is clipped, no segment is kept, and segmentSites stays null.
     bool recordTopology = false;
+    bool emitSegments = true;
     int32_t *siteOrder = nullptr;
     int32_t *segmentSites = nullptr;
     int32_t segmentSiteCount = 0;

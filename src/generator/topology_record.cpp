@@ -30,9 +30,11 @@ bool DiagramGenerator::beginTopology() {
     bisectorSites =
         static_cast<int32_t *>(memory.allocate(2 * bisectorBound(siteCount) * sizeof(int32_t)));
     if (bisectorSites == nullptr) return false;
-    segmentSites =
-        static_cast<int32_t *>(memory.allocate(2 * segmentBound(siteCount) * sizeof(int32_t)));
-    if (segmentSites == nullptr) return false;
+    if (emitSegments) {
+        segmentSites = static_cast<int32_t *>(
+            memory.allocate(2 * segmentBound(siteCount) * sizeof(int32_t)));
+        if (segmentSites == nullptr) return false;
+    }
     for (std::size_t k = 0; k < n; ++k) {
         siteOrder[k] = sites[k].refCount;
         firstCopy[k] = static_cast<int32_t>(k);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "edge_clipping.h"
+#include "distance_order.h"
 #include "exact_predicates.h"
 #include "growing_array.h"
 

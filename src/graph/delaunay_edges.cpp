@@ -92,6 +92,40 @@ bool edgesOfTriangles(const int32_t *triangles, int32_t triangleCount, int32_t s
     return bucketEdges(3 * int64_t(triangleCount), siteCount, forEach, memory, out, tooLarge);
 }
 
+bool edgesOfHalfEdges(const int32_t *triangles, int32_t triangleCount,
+                      const int32_t *neighbours, GraphMemory &memory, DelaunayEdges &out,
+                      bool &tooLarge) {
+    const int64_t halfEdges = 3 * int64_t(triangleCount);
+    if (halfEdges > INT32_MAX) {
+        tooLarge = true;
+        return false;
+    }
+    auto twinOf = [triangles, neighbours, halfEdges](int64_t h) -> int64_t {
+        const int64_t o = neighbours[h];
+        if (o < 0 || o >= halfEdges || neighbours[o] != h) return -1;
+        const int64_t hNext = h % 3 == 2 ? h - 2 : h + 1, oNext = o % 3 == 2 ? o - 2 : o + 1;
+        if (triangles[h] != triangles[oNext] || triangles[hNext] != triangles[o]) return -1;
+        return o;
+    };
+    int64_t count = 0;
+    for (int64_t h = 0; h < halfEdges; ++h) {
+        const int64_t o = twinOf(h);
+        count += o < 0 || h < o;
+    }
+    if (!out.edges.allocate(memory, size_t(count))) return false;
+    DelaunayEdge *edge = out.edges.data;
+    for (int64_t h = 0; h < halfEdges; ++h) {
+        const int64_t o = twinOf(h);
+        if (o >= 0 && o < h) continue;
+        const int32_t u = triangles[h], v = triangles[h % 3 == 2 ? h - 2 : h + 1];
+        // Triangle h / 3 lies left of u -> v.
+        const int32_t here = int32_t(h / 3), there = o < 0 ? -1 : int32_t(o / 3);
+        *edge++ = u < v ? DelaunayEdge{u, v, here, there} : DelaunayEdge{v, u, there, here};
+    }
+    out.count = int32_t(count);
+    return true;
+}
+
 bool edgesOfPairs(const SweptTopology &topology, const RankedSites &ranks, GraphMemory &memory,
                   DelaunayEdges &out, bool &tooLarge) {
     const SweptTopology &t = topology;

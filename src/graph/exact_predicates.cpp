@@ -138,23 +138,4 @@ int incircleFloats(double ax, double ay, double bx, double by, double cx, double
     return expansionSign(total, totalSize);
 }
 
-int compareDistances(double px, double py, double ax, double ay, double bx, double by) {
-    const double ax0 = px - ax, ay0 = py - ay, bx0 = px - bx, by0 = py - by;
-    const double da = ax0 * ax0 + ay0 * ay0, db = bx0 * bx0 + by0 * by0;
-    const double bound = 1e-15 * (da + db);
-    if (da - db > bound) return 1;
-    if (db - da > bound) return -1;
-    // |p - a|^2 - |p - b|^2 = a.a - b.b - 2 p.(a - b), term by term.
-    const double terms[8][2] = {{ax, ax}, {ay, ay}, {-bx, bx}, {-by, by},
-                                {-2 * px, ax}, {-2 * py, ay}, {2 * px, bx}, {2 * py, by}};
-    double e[16];
-    int size = 0;
-    for (const auto &t : terms) {
-        const ExactParts p = twoProduct(t[0], t[1]);
-        size = growExpansion(e, size, p.error);
-        size = growExpansion(e, size, p.value);
-    }
-    return expansionSign(e, size);
-}
-
 }  // namespace vor

@@ -21,8 +21,4 @@ double orientFloatsValue(double ax, double ay, double bx, double by, double cx, 
 int incircleFloats(double ax, double ay, double bx, double by, double cx, double cy,
                    double dx, double dy);
 
-// The sign of |p - a|^2 - |p - b|^2: -1 when a is nearer to p than b.
-// Any doubles whose products neither overflow nor underflow.
-int compareDistances(double px, double py, double ax, double ay, double bx, double by);
-
 }  // namespace vor

@@ -23,8 +23,11 @@ namespace vor {
 namespace {
 
 // Keeps the triples of three distinct usable sites that are not collinear,
-// as counter-clockwise ranks. Returns their count.
-int32_t orientTriangles(const SweptTopology &t, const RankedSites &ranks, int32_t *out) {
+// as counter-clockwise ranks. Returns their count; unchanged tells whether
+// every triangle was kept as it came.
+int32_t orientTriangles(const SweptTopology &t, const RankedSites &ranks, int32_t *out,
+                        bool &unchanged) {
+    unchanged = true;
     const float *x = ranks.x.data, *y = ranks.y.data;
     int32_t count = 0;
     for (int32_t k = 0; k < t.triangleCount; ++k) {
@@ -36,8 +39,10 @@ int32_t orientTriangles(const SweptTopology &t, const RankedSites &ranks, int32_
             r[i] = usable ? ranks.rankOf.data[s] : -1;
             usable = usable && ranks.usable.data[r[i]];
         }
+        unchanged = unchanged && usable && r[0] != r[1] && r[1] != r[2] && r[0] != r[2];
         if (!usable || r[0] == r[1] || r[1] == r[2] || r[0] == r[2]) continue;
         const int turn = orientFloats(x[r[0]], y[r[0]], x[r[1]], y[r[1]], x[r[2]], y[r[2]]);
+        unchanged = unchanged && turn > 0;
         if (turn == 0) continue;
         if (turn < 0) std::swap(r[1], r[2]);
         std::copy(r, r + 3, out + 3 * int64_t(count));
@@ -114,7 +119,8 @@ bool buildPlanarGraph(const SweptTopology &topology, const CellBox &box, bool bo
         !graph.triangles.allocate(memory, 3 * size_t(inputTriangles)))
         return false;
     int32_t *triangles = graph.triangles.data;
-    const int32_t triangleCount = orientTriangles(t, ranks, triangles);
+    bool unchanged = false;
+    const int32_t triangleCount = orientTriangles(t, ranks, triangles, unchanged);
     graph.triangleCount = triangleCount;
     // Built on ranks; the triangles leave with input indices.
     struct ToInput {
@@ -129,9 +135,14 @@ bool buildPlanarGraph(const SweptTopology &topology, const CellBox &box, bool bo
 
     DelaunayEdges delaunay;
     VertexGroups groups;
+    // The triangles' own pairing where it still fits them, else the edges
+    // paired here.
+    const bool paired = unchanged && t.triangleNeighbours != nullptr;
     if (triangleCount > 0) {
-        if (!edgesOfTriangles(triangles, triangleCount, graph.siteCount, memory, delaunay,
-                              tooLarge) ||
+        if (!(paired ? edgesOfHalfEdges(triangles, triangleCount, t.triangleNeighbours, memory,
+                                        delaunay, tooLarge)
+                     : edgesOfTriangles(triangles, triangleCount, graph.siteCount, memory,
+                                        delaunay, tooLarge)) ||
             !groupVertices(ranks, triangles, triangleCount, delaunay, memory, groups))
             return false;
     } else if (!edgesOfPairs(t, ranks, memory, delaunay, tooLarge)) {

@@ -15,12 +15,18 @@ bool rankSites(const SweptTopology &topology, GraphMemory &memory, RankedSites &
     int32_t *rankOf = ranks.rankOf.data, *siteAt = ranks.siteAt.data;
     std::fill(rankOf, rankOf + n, -1);
     int32_t next = 0;
-    for (int32_t k = 0; k < topology.sweepOrderCount && topology.sweepOrder != nullptr; ++k) {
-        const int32_t s = topology.sweepOrder[k];
-        if (s < 0 || s >= n || rankOf[s] >= 0) continue;
-        rankOf[s] = next;
-        siteAt[next++] = s;
-    }
+    auto take = [n, rankOf, siteAt, &next](const int32_t *sites, int64_t count) {
+        for (int64_t k = 0; k < count; ++k) {
+            const int32_t s = sites[k];
+            if (s < 0 || s >= n || rankOf[s] >= 0) continue;
+            rankOf[s] = next;
+            siteAt[next++] = s;
+        }
+    };
+    if (topology.triangleSites != nullptr)
+        take(topology.triangleSites, 3 * int64_t(std::max(topology.triangleCount, 0)));
+    if (topology.pairSites != nullptr)
+        take(topology.pairSites, 2 * int64_t(std::max(topology.pairCount, 0)));
     for (int32_t s = 0; s < n; ++s)
         if (rankOf[s] < 0) {
             rankOf[s] = next;

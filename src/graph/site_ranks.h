@@ -1,8 +1,10 @@
-// The sites renumbered in the sweep's order (by y, then x), with their
-// coordinates copied in that order: the graph is built on these ranks, so
-// that work done site after site touches the triangles, edges, vertices
-// and coordinates of one band of the plane at a time, which stay in
-// cache, where the input's own order would reach all over memory.
+// The sites renumbered in the order the triangles first name them, with
+// their coordinates copied in that order: the graph is built on these
+// ranks, so that work done site after site touches the triangles, edges,
+// vertices and coordinates of one part of the plane at a time (as far as
+// the triangles come in an order that keeps together what lies together),
+// which stay in cache, where the input's own order would reach all over
+// memory.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +23,8 @@ struct RankedSites {
     GraphArray<uint8_t> usable;  // per rank: a first copy with finite coordinates
 };
 
-// A permutation of all sites: the sweep's order first (entries that are
-// out of range or repeated skipped), then every site it left out, by index.
+// A permutation of all sites: those of the triangles as they first appear,
+// then those of the site pairs, then every other site, by index.
 bool rankSites(const SweptTopology &topology, GraphMemory &memory, RankedSites &ranks);
 
 }  // namespace vor

@@ -1,4 +1,4 @@
-// What the diagram's graph is built from: the sweep's combinatorics of the
+// What the diagram's graph is built from: the Delaunay triangulation of the
 // finite sites, in input indices, and the input coordinates themselves.
 #pragma once
 
@@ -13,17 +13,19 @@ struct SweptTopology {
     // Per input site: the input index of the copy that entered the sweep
     // (itself for a first copy), or -1 for a site left out (NaN, infinite).
     const int32_t *firstCopy;
-    // The three sites of each of the sweep's circle events, in the order
-    // the sweep met them, not oriented: first copies, or -1 where the
-    // sweep's arithmetic left a region without an input site.
+    // The three sites of each Delaunay triangle, counter-clockwise (first
+    // copies).
     const int32_t *triangleSites;
     int32_t triangleCount;
-    // The two sites of each bisector the sweep made (first copies or -1).
+    // The two sites of each Delaunay edge (first copies); where there are
+    // no triangles, the neighbours along the line the sites lie on.
     const int32_t *pairSites;
     int32_t pairCount;
-    // The first copies, each once, in the sweep's order (by y, then x).
-    const int32_t *sweepOrder;
-    int32_t sweepOrderCount;
+    // Optional (null when unknown): per corner k of triangle t, the
+    // opposite half-edge of the edge from corner k to corner k + 1, as
+    // 3 * (its triangle) + (its corner), or -1 on the hull. Saves the graph
+    // pairing the triangles' edges itself; checked before it is trusted.
+    const int32_t *triangleNeighbours = nullptr;
 };
 
 }  // namespace vor

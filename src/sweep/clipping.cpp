@@ -19,6 +19,8 @@ void DiagramGenerator::setEndpoint(Bisector *e, int32_t side, Site *v) {
 }
 
 void DiagramGenerator::clipBisector(const Bisector *e) {
+    // A run that records only the topology keeps no segments.
+    if (!emitSegments) return;
     // The distance is compared unrounded, in double.
     const Site *r0 = e->region[0];
     const Site *r1 = e->region[1];

@@ -15,9 +15,7 @@ vor::SweptTopology TopologyFixture::view() const {
             triangles.data(),
             int32_t(triangles.size() / 3),
             pairs.data(),
-            int32_t(pairs.size() / 2),
-            order.data(),
-            int32_t(order.size())};
+            int32_t(pairs.size() / 2)};
 }
 
 TopologyFixture bruteForceTopology(const std::vector<float> &x, const std::vector<float> &y) {
