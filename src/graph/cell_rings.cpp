@@ -16,15 +16,22 @@ namespace {
 // smallest input index. -1 when there is none.
 int32_t nearestSite(const RankedSites &t, double px, double py) {
     int32_t best = -1;
+    double bestDistance = 0;
     const float *x = t.x.data, *y = t.y.data;
     for (int32_t i = 0; i < t.count; ++i) {
         if (!t.usable.data[i]) continue;
-        if (best < 0) {
+        const double distance = roundedDistance2(px, py, x[i], y[i]);
+        if (best >= 0 && provenNearer(bestDistance, distance)) continue;
+        if (best < 0 || provenNearer(distance, bestDistance)) {
             best = i;
+            bestDistance = distance;
             continue;
         }
         const int order = compareDistances(px, py, x[i], y[i], x[best], y[best]);
-        if (order < 0 || (order == 0 && t.siteAt.data[i] < t.siteAt.data[best])) best = i;
+        if (order < 0 || (order == 0 && t.siteAt.data[i] < t.siteAt.data[best])) {
+            best = i;
+            bestDistance = distance;
+        }
     }
     return best;
 }

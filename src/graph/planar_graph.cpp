@@ -86,6 +86,48 @@ inline int32_t crossingReference(int32_t k) { return -6 - k; }
 inline bool isCrossingReference(int32_t v) { return v <= -6; }
 inline int32_t crossingOfReference(int32_t v) { return -6 - v; }
 
+struct SortedTriangles {
+    GraphArray<int32_t> corners;     // three per triangle
+    GraphArray<int32_t> neighbours;  // the pairing, renumbered, when given
+};
+
+// Counting sort of the triangles by their lowest rank; neighbours (may be
+// null) renumbered to match.
+bool sortTriangles(const int32_t *triangles, int32_t count, const int32_t *neighbours,
+                   int32_t siteCount, GraphMemory &memory, SortedTriangles &out) {
+    GraphArray<int32_t> start, newIndex;
+    if (!out.corners.allocate(memory, 3 * size_t(count)) ||
+        !start.allocate(memory, size_t(siteCount) + 1) ||
+        !newIndex.allocate(memory, size_t(count)))
+        return false;
+    auto lowest = [triangles](int32_t k) {
+        const int32_t *c = triangles + 3 * int64_t(k);
+        return std::min({c[0], c[1], c[2]});
+    };
+    int32_t *first = start.data;
+    std::fill(first, first + siteCount + 1, 0);
+    for (int32_t k = 0; k < count; ++k) ++first[lowest(k) + 1];
+    for (int32_t s = 0; s < siteCount; ++s) first[s + 1] += first[s];
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t to = first[lowest(k)]++;
+        newIndex.data[k] = to;
+        std::copy(triangles + 3 * int64_t(k), triangles + 3 * int64_t(k) + 3,
+                  out.corners.data + 3 * int64_t(to));
+    }
+    if (neighbours == nullptr) return true;
+    if (!out.neighbours.allocate(memory, 3 * size_t(count))) return false;
+    for (int32_t k = 0; k < count; ++k)
+        for (int c = 0; c < 3; ++c) {
+            const int64_t o = neighbours[3 * int64_t(k) + c];
+            // Out of range stays out of range: the pairing is checked later.
+            const int32_t renamed = o < 0 || o >= 3 * int64_t(count)
+                                        ? -1
+                                        : int32_t(3 * int64_t(newIndex.data[o / 3]) + o % 3);
+            out.neighbours.data[3 * int64_t(newIndex.data[k]) + c] = renamed;
+        }
+    return true;
+}
+
 bool tooMany(int64_t count, bool &tooLarge) {
     if (count <= INT32_MAX) return false;
     tooLarge = true;
@@ -135,15 +177,21 @@ bool buildPlanarGraph(const SweptTopology &topology, const CellBox &box, bool bo
 
     DelaunayEdges delaunay;
     VertexGroups groups;
-    // The triangles' own pairing where it still fits them, else the edges
-    // paired here.
+    // The triangles sorted by their lowest rank, with the triangulation's
+    // own pairing of edges where it still fits them (else the edges are
+    // paired here).
     const bool paired = unchanged && t.triangleNeighbours != nullptr;
+    SortedTriangles sorted;
+    if (!sortTriangles(triangles, triangleCount, paired ? t.triangleNeighbours : nullptr,
+                       graph.siteCount, memory, sorted))
+        return false;
     if (triangleCount > 0) {
-        if (!(paired ? edgesOfHalfEdges(triangles, triangleCount, t.triangleNeighbours, memory,
+        const int32_t *work = sorted.corners.data;
+        if (!(paired ? edgesOfHalfEdges(work, triangleCount, sorted.neighbours.data, memory,
                                         delaunay, tooLarge)
-                     : edgesOfTriangles(triangles, triangleCount, graph.siteCount, memory,
-                                        delaunay, tooLarge)) ||
-            !groupVertices(ranks, triangles, triangleCount, delaunay, memory, groups))
+                     : edgesOfTriangles(work, triangleCount, graph.siteCount, memory, delaunay,
+                                        tooLarge)) ||
+            !groupVertices(ranks, work, triangleCount, delaunay, memory, groups))
             return false;
     } else if (!edgesOfPairs(t, ranks, memory, delaunay, tooLarge)) {
         return false;

@@ -1,10 +1,10 @@
-// The sites renumbered in the order the triangles first name them, with
-// their coordinates copied in that order: the graph is built on these
-// ranks, so that work done site after site touches the triangles, edges,
-// vertices and coordinates of one part of the plane at a time (as far as
-// the triangles come in an order that keeps together what lies together),
-// which stay in cache, where the input's own order would reach all over
-// memory.
+// The sites renumbered in an order that keeps together what lies
+// together (by cells of a grid, row after row), with their coordinates
+// copied in that order: the graph is built on these ranks, and its
+// triangles sorted by them, so that work done site after site touches the
+// triangles, edges, vertices and coordinates of a few rows of the plane at
+// a time, which stay in cache, where the input's own order would reach
+// all over memory. O(n).
 #pragma once
 
 #include <cstdint>
@@ -23,8 +23,9 @@ struct RankedSites {
     GraphArray<uint8_t> usable;  // per rank: a first copy with finite coordinates
 };
 
-// A permutation of all sites: those of the triangles as they first appear,
-// then those of the site pairs, then every other site, by index.
+// A permutation of all sites: the usable ones (first copies with finite
+// coordinates) by grid cell, in index order within a cell, then the others
+// by index.
 bool rankSites(const SweptTopology &topology, GraphMemory &memory, RankedSites &ranks);
 
 }  // namespace vor
