@@ -94,7 +94,8 @@ bool edgesOfTriangles(const int32_t *triangles, int32_t triangleCount, int32_t s
 
 bool edgesOfHalfEdges(const int32_t *triangles, int32_t triangleCount,
                       const int32_t *neighbours, GraphMemory &memory, DelaunayEdges &out,
-                      bool &tooLarge) {
+                      bool &consistent, bool &tooLarge) {
+    consistent = false;
     const int64_t halfEdges = 3 * int64_t(triangleCount);
     if (halfEdges > INT32_MAX) {
         tooLarge = true;
@@ -110,8 +111,10 @@ bool edgesOfHalfEdges(const int32_t *triangles, int32_t triangleCount,
     int64_t count = 0;
     for (int64_t h = 0; h < halfEdges; ++h) {
         const int64_t o = twinOf(h);
+        if (o < 0 && neighbours[h] >= 0) return true;
         count += o < 0 || h < o;
     }
+    consistent = true;
     if (!out.edges.allocate(memory, size_t(count))) return false;
     DelaunayEdge *edge = out.edges.data;
     for (int64_t h = 0; h < halfEdges; ++h) {

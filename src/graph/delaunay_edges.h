@@ -33,12 +33,12 @@ bool edgesOfTriangles(const int32_t *triangles, int32_t triangleCount, int32_t s
 
 // The same edges from the triangles' own pairing (neighbours: per corner,
 // the opposite half-edge or -1, as in SweptTopology), in the triangles'
-// order: each edge once, from the first of its half-edges. A pairing that
-// does not point back, or pairs half-edges of other sites, counts as none
-// (the edge is then found once from each side, as two hull edges).
+// order: each edge once, from the first of its half-edges. When any pair
+// does not point back, or pairs half-edges of other sites, nothing is made
+// and consistent is false (the caller pairs the edges itself).
 bool edgesOfHalfEdges(const int32_t *triangles, int32_t triangleCount,
                       const int32_t *neighbours, GraphMemory &memory, DelaunayEdges &out,
-                      bool &tooLarge);
+                      bool &consistent, bool &tooLarge);
 
 // From the sweep's site pairs (input indices), without triangles on either
 // side; pairs naming a site outside the input, a site twice, a later copy

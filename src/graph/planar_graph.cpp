@@ -120,9 +120,10 @@ bool sortTriangles(const int32_t *triangles, int32_t count, const int32_t *neigh
         for (int c = 0; c < 3; ++c) {
             const int64_t o = neighbours[3 * int64_t(k) + c];
             // Out of range stays out of range: the pairing is checked later.
-            const int32_t renamed = o < 0 || o >= 3 * int64_t(count)
-                                        ? -1
-                                        : int32_t(3 * int64_t(newIndex.data[o / 3]) + o % 3);
+            const int32_t renamed =
+                o < 0 ? -1
+                      : (o >= 3 * int64_t(count) ? int32_t(3 * int64_t(count))
+                                                 : int32_t(3 * int64_t(newIndex.data[o / 3]) + o % 3));
             out.neighbours.data[3 * int64_t(newIndex.data[k]) + c] = renamed;
         }
     return true;
@@ -187,12 +188,14 @@ bool buildPlanarGraph(const SweptTopology &topology, const CellBox &box, bool bo
         return false;
     if (triangleCount > 0) {
         const int32_t *work = sorted.corners.data;
-        if (!(paired ? edgesOfHalfEdges(work, triangleCount, sorted.neighbours.data, memory,
-                                        delaunay, tooLarge)
-                     : edgesOfTriangles(work, triangleCount, graph.siteCount, memory, delaunay,
-                                        tooLarge)) ||
-            !groupVertices(ranks, work, triangleCount, delaunay, memory, groups))
+        bool consistent = false;
+        if (paired && !edgesOfHalfEdges(work, triangleCount, sorted.neighbours.data, memory,
+                                        delaunay, consistent, tooLarge))
             return false;
+        if (!consistent && !edgesOfTriangles(work, triangleCount, graph.siteCount, memory,
+                                             delaunay, tooLarge))
+            return false;
+        if (!groupVertices(ranks, work, triangleCount, delaunay, memory, groups)) return false;
     } else if (!edgesOfPairs(t, ranks, memory, delaunay, tooLarge)) {
         return false;
     }
