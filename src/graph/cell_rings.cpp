@@ -163,6 +163,15 @@ struct Assembler {
     }
 };
 
+// A number in [0, 4) that grows with the angle of (dx, dy) from 0 up to
+// 2 pi, as the order below does (up to rounding).
+double pseudoAngle(double dx, double dy) {
+    const double sum = std::fabs(dx) + std::fabs(dy);
+    const double p = sum > 0 ? dy / sum : 0;
+    if (dy > 0 || (dy == 0 && dx > 0)) return dx >= 0 ? p : 2 - p;
+    return dx < 0 ? 2 - p : 4 + p;
+}
+
 // Counter-clockwise order of the neighbours' directions around a site:
 // the upper half-plane (from angle 0 up to, not including, pi) first, then
 // the exact turn within a half.
@@ -225,6 +234,23 @@ bool buildRings(const RingInput &in, GraphMemory &memory, Rings &rings, bool &to
         int32_t *piece = incidence.data + begin, *other = neighbour.data + begin;
         const int32_t count = end - begin;
         if (count <= 16) {
+            // First by a rounded pseudo-angle, then an insertion sort by the
+            // exact order, which finds the rows already (or all but) sorted.
+            double key[16];
+            for (int32_t i = 0; i < count; ++i) key[i] = pseudoAngle(x[other[i]] - double(x[s]), y[other[i]] - double(y[s]));
+            for (int32_t i = 1; i < count; ++i) {
+                const int32_t p = piece[i], o = other[i];
+                const double k = key[i];
+                int32_t j = i;
+                for (; j > 0 && k < key[j - 1]; --j) {
+                    piece[j] = piece[j - 1];
+                    other[j] = other[j - 1];
+                    key[j] = key[j - 1];
+                }
+                piece[j] = p;
+                other[j] = o;
+                key[j] = k;
+            }
             for (int32_t i = 1; i < count; ++i) {
                 const int32_t p = piece[i], o = other[i];
                 int32_t j = i;
