@@ -182,7 +182,8 @@ TEST(GraphPlanar, BoxesFarLargerOrSmallerThanTheSpacing) {
     const Case cases[] = {
         {"box of FLT_MAX", xs, ys, {-m, m, -m, m}},
         {"box of 1e-30 about a site", xs, ys, {xs[3], xs[3] + 1e-30f, ys[3], ys[3] + 1e-30f}},
-        {"box of 1e-30 on an edge", {0, 1}, {0, 0}, {0.5f - 1e-30f, 0.5f + 1e-30f, -1e-30f, 1e-30f}},
+        {"box of 1e-30 on an edge", {0, 1}, {0, 0},
+         {0.5f - 1e-30f, 0.5f + 1e-30f, -1e-30f, 1e-30f}},
         {"box of 1e-30 at a vertex", {0, 1, 0.5f}, {0, 0, 1},
          {0.5f - 1e-30f, 0.5f + 1e-30f, 0.375f - 1e-30f, 0.375f + 1e-30f}},
     };

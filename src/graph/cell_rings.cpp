@@ -237,7 +237,8 @@ bool buildRings(const RingInput &in, GraphMemory &memory, Rings &rings, bool &to
             // First by a rounded pseudo-angle, then an insertion sort by the
             // exact order, which finds the rows already (or all but) sorted.
             double key[16];
-            for (int32_t i = 0; i < count; ++i) key[i] = pseudoAngle(x[other[i]] - double(x[s]), y[other[i]] - double(y[s]));
+            for (int32_t i = 0; i < count; ++i)
+                key[i] = pseudoAngle(double(x[other[i]]) - x[s], double(y[other[i]]) - y[s]);
             for (int32_t i = 1; i < count; ++i) {
                 const int32_t p = piece[i], o = other[i];
                 const double k = key[i];

@@ -37,11 +37,12 @@ struct Rings {
     GraphArray<int32_t> boxEdgeSites;     // the cell's input site per box edge
 };
 
-// The rings of every usable site (the others empty), by input site. Between two edges whose ends lie on the box's boundary the ring
-// walks the boundary counter-clockwise, taking the corners on the way that
-// no site is strictly nearer to than the cell's own (so that rounding
-// cannot send a walk round the whole box), and each stretch of the walk
-// becomes a box edge. A ring of fewer than three vertices, or without
+// The rings of every usable site (the others empty), by input site.
+// Between two edges whose ends lie on the box's boundary the ring walks
+// the boundary counter-clockwise, taking the corners on the way that no
+// site is strictly nearer to than the cell's own (so that rounding cannot
+// send a walk round the whole box), and each stretch of the walk becomes
+// a box edge. A ring of fewer than three vertices, or without
 // positive area, is left empty. False when memory runs out, or with
 // tooLarge set when a count would pass 2^31 - 1.
 bool buildRings(const RingInput &input, GraphMemory &memory, Rings &rings, bool &tooLarge);

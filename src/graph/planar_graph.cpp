@@ -1,4 +1,5 @@
-// The graph from the sweep's combinatorics: the triangles oriented, their
+// The graph from the triangulation's combinatorics: the sites ranked by
+// place and the triangles oriented and sorted by rank (site_ranks.h), their
 // edges paired, cocircular triangles grouped into one vertex each, every
 // Delaunay edge between two groups (or with an open side) clipped to the
 // box as a Voronoi edge, and the edges round each site joined into its
@@ -120,10 +121,11 @@ bool sortTriangles(const int32_t *triangles, int32_t count, const int32_t *neigh
         for (int c = 0; c < 3; ++c) {
             const int64_t o = neighbours[3 * int64_t(k) + c];
             // Out of range stays out of range: the pairing is checked later.
-            const int32_t renamed =
-                o < 0 ? -1
-                      : (o >= 3 * int64_t(count) ? int32_t(3 * int64_t(count))
-                                                 : int32_t(3 * int64_t(newIndex.data[o / 3]) + o % 3));
+            int32_t renamed = -1;
+            if (o >= 3 * int64_t(count))
+                renamed = int32_t(3 * int64_t(count));
+            else if (o >= 0)
+                renamed = int32_t(3 * int64_t(newIndex.data[o / 3]) + o % 3);
             out.neighbours.data[3 * int64_t(newIndex.data[k]) + c] = renamed;
         }
     return true;
@@ -320,7 +322,8 @@ bool buildPlanarGraph(const SweptTopology &topology, const CellBox &box, bool bo
         graph.edgeSites.data[at + 1] = -1;
     }
     graph.edgeCount = int32_t(allEdges);
-    for (int32_t i = 0; i < ringEntries; ++i) rings.vertices.data[i] = resolve(rings.vertices.data[i]);
+    for (int32_t i = 0; i < ringEntries; ++i)
+        rings.vertices.data[i] = resolve(rings.vertices.data[i]);
     std::swap(graph.cellOffsets.data, rings.offsets.data);
     std::swap(graph.cellVertices.data, rings.vertices.data);
     return true;
