@@ -165,11 +165,11 @@ struct Assembler {
 
 // A number in [0, 4) that grows with the angle of (dx, dy) from 0 up to
 // 2 pi, as the order below does (up to rounding).
+// Without branches on the quadrant, which no predictor guesses.
 double pseudoAngle(double dx, double dy) {
     const double sum = std::fabs(dx) + std::fabs(dy);
     const double p = sum > 0 ? dy / sum : 0;
-    if (dy > 0 || (dy == 0 && dx > 0)) return dx >= 0 ? p : 2 - p;
-    return dx < 0 ? 2 - p : 4 + p;
+    return dx < 0 ? 2 - p : p + (dy < 0 ? 4.0 : 0.0);
 }
 
 // Counter-clockwise order of the neighbours' directions around a site:
