@@ -7,7 +7,11 @@
 // repeats, each neighbour relation both ways. Where the input names an
 // allocation to fail, each call with that allocation failing reports out of
 // memory and writes nothing, or (when it makes fewer allocations) gives
-// the same result. Memory errors, leaks and undefined behaviour are the
+// the same result. The diagram handle's parts name vertices and sites in
+// range, its vertices lie in the box, its rings and triangles hold
+// together as far as indices tell, find answers a findable site, and each
+// failing allocation of its creation reports out of memory without a
+// handle. Memory errors, leaks and undefined behaviour are the
 // sanitizers' to find.
 #include <algorithm>
 #include <cmath>
@@ -18,6 +22,7 @@
 #include <vector>
 
 #include "fuzz_input.h"
+#include "diagram_handle.h"
 #include "graph_calls.h"
 #include "voronoi.h"
 #include "voronoi_graph.h"
@@ -140,6 +145,95 @@ void checkNeighbours(const vor_fuzz::FuzzCase &c) {
     }
 }
 
+void checkDiagram(const vor_fuzz::FuzzCase &c) {
+    const int32_t n = c.numSites;
+    const vor::GraphInput in = inputOf(c);
+    voronoi_diagram *d = nullptr;
+    const int32_t status = vor::createDiagram(in, nullptr, &d);
+    if (n < 0) {
+        if (status != VORONOI_GRAPH_ERROR_INVALID_ARGUMENT || d != nullptr)
+            fail("voronoi_diagram_create took n < 0", n, status);
+        return;
+    }
+    if (status != 0 || d == nullptr) fail("voronoi_diagram_create failed", n, status);
+    const int32_t v = voronoi_diagram_vertices(d, nullptr, nullptr, 0);
+    const int32_t e = voronoi_diagram_edges(d, nullptr, nullptr, nullptr, nullptr, 0);
+    const int32_t r = voronoi_diagram_cells(d, nullptr, nullptr, 0);
+    const int32_t t = voronoi_diagram_triangles(d, nullptr, 0);
+    const int32_t h = voronoi_diagram_hull(d, nullptr, 0);
+    if (v < 0 || e < 0 || r < 0 || t < 0 || h < 0 || h > n || (n > 0 && t > 2 * n))
+        fail("voronoi_diagram_* counts out of bounds", n, v);
+    std::vector<double> vx(std::size_t(v) + 1, UNTOUCHED), vy(std::size_t(v) + 1, UNTOUCHED);
+    const std::size_t edges = std::size_t(e);
+    std::vector<int32_t> v1(edges), v2(edges), s1(edges), s2(edges);
+    std::vector<int32_t> offsets(std::size_t(n) + 1), ring(static_cast<std::size_t>(r));
+    std::vector<int32_t> corners(3 * std::size_t(t)), hull(static_cast<std::size_t>(h));
+    voronoi_diagram_vertices(d, vx.data(), vy.data(), v);
+    voronoi_diagram_edges(d, v1.data(), v2.data(), s1.data(), s2.data(), e);
+    voronoi_diagram_cells(d, offsets.data(), ring.data(), r);
+    voronoi_diagram_triangles(d, corners.data(), t);
+    voronoi_diagram_hull(d, hull.data(), h);
+    if (vx[std::size_t(v)] != UNTOUCHED) fail("voronoi_diagram_vertices wrote past its count", n, v);
+    const double minX = std::min(c.borderX1, c.borderX2), maxX = std::max(c.borderX1, c.borderX2);
+    const double minY = std::min(c.borderY1, c.borderY2), maxY = std::max(c.borderY1, c.borderY2);
+    for (int32_t k = 0; k < v; ++k)
+        if (!(vx[std::size_t(k)] >= minX && vx[std::size_t(k)] <= maxX &&
+              vy[std::size_t(k)] >= minY && vy[std::size_t(k)] <= maxY))
+            fail("voronoi_diagram_vertices gave a vertex outside the box", n, v);
+    for (int32_t k = 0; k < e; ++k) {
+        const std::size_t j = std::size_t(k);
+        if (v1[j] < 0 || v1[j] >= v || v2[j] < 0 || v2[j] >= v || v1[j] == v2[j] || s1[j] < 0 ||
+            s1[j] >= n || s2[j] < -1 || s2[j] >= n || (s2[j] >= 0 && s1[j] >= s2[j]))
+            fail("voronoi_diagram_edges gave a bad edge", n, e);
+    }
+    if (offsets[0] != 0 || offsets[std::size_t(n)] != r)
+        fail("voronoi_diagram_cells offsets do not span the rings", n, r);
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t size = offsets[std::size_t(i) + 1] - offsets[std::size_t(i)];
+        if (size < 0 || size == 1 || size == 2) fail("voronoi_diagram_cells gave a bad ring", n, r);
+    }
+    for (const int32_t k : ring)
+        if (k < 0 || k >= v) fail("voronoi_diagram_cells named a bad vertex", n, r);
+    auto findable = [&](int32_t s) {
+        return s >= 0 && s < n && std::isfinite(c.xs[std::size_t(s)]) &&
+               std::isfinite(c.ys[std::size_t(s)]);
+    };
+    for (int32_t k = 0; k < t; ++k) {
+        const int32_t *q = corners.data() + 3 * k;
+        if (!findable(q[0]) || !findable(q[1]) || !findable(q[2]) || q[0] == q[1] ||
+            q[1] == q[2] || q[0] == q[2])
+            fail("voronoi_diagram_triangles gave a bad triangle", n, t);
+    }
+    for (const int32_t s : hull)
+        if (!findable(s)) fail("voronoi_diagram_hull named a bad site", n, h);
+    const double qx[] = {minX, maxX, 0.5 * minX + 0.5 * maxX, NAN, INFINITY, -1e300};
+    const double qy[] = {minY, maxY, 0.5 * minY + 0.5 * maxY, 0, 0, 1e300};
+    int32_t nearest[6];
+    if (voronoi_diagram_find(d, 6, qx, qy, nearest) != 6) fail("voronoi_diagram_find failed", n, 0);
+    for (int k = 0; k < 6; ++k)
+        if (nearest[k] != -1 && !findable(nearest[k]))
+            fail("voronoi_diagram_find gave a bad site", n, nearest[k]);
+    if (nearest[3] != -1) fail("voronoi_diagram_find found a site for NaN", n, nearest[3]);
+    std::vector<double> area(static_cast<std::size_t>(n));
+    if (voronoi_diagram_centroids(d, nullptr, nullptr, area.data()) != n)
+        fail("voronoi_diagram_centroids failed", n, 0);
+    voronoi_diagram_free(d);
+
+    std::vector<float> rx(static_cast<std::size_t>(n)), ry(static_cast<std::size_t>(n));
+    if (vor::relaxSites(in, 1, rx.data(), ry.data(), nullptr) != 0)
+        fail("voronoi_relax failed", n, 0);
+
+    if (c.failingAllocation > 0) {
+        vor::AllocationSeam seam;
+        seam.failingAllocation = c.failingAllocation;
+        voronoi_diagram *failed = nullptr;
+        const int32_t s = vor::createDiagram(in, &seam, &failed);
+        if (s == VORONOI_GRAPH_ERROR_OUT_OF_MEMORY ? failed != nullptr : s != 0)
+            fail("voronoi_diagram_create with an allocation failing", n, s);
+        voronoi_diagram_free(failed);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
@@ -148,6 +242,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     const CellResult cells = runCells(c, nullptr);
     checkCells(c, cells);
     checkNeighbours(c);
+    checkDiagram(c);
     if (c.failingAllocation > 0 && c.numSites >= 0) {
         vor::AllocationSeam seam;
         seam.failingAllocation = c.failingAllocation;

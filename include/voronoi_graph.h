@@ -2,12 +2,16 @@
  * voronoi_graph: the Voronoi diagram with its topology. Next to the plain
  * segments of voronoi(), it names the two sites of every segment, gives each
  * site's cell as a convex polygon clipped to the box, and each site's
- * neighbours. Built from the same sweep as libvoronoi, in its own library
- * (libvoronoi_graph, voronoi_graph.dll); voronoi.h's one function is not
- * part of it.
+ * neighbours, from the same sweep as libvoronoi; and the diagram as a
+ * planar graph with shared vertices, its Delaunay triangles, hull, nearest-
+ * site lookup and Lloyd relaxation, decided exactly (voronoi_diagram_*).
+ * In its own library (libvoronoi_graph, voronoi_graph.dll); voronoi.h's one
+ * function is not part of it.
  *
- * Every function keeps no state between calls, may be called from many
- * threads at once, and writes nothing when it fails.
+ * No function keeps state between calls beyond the diagram handle that
+ * the caller holds; every function may be called from many threads at
+ * once (a handle may be read by many, and freed by one after them), and
+ * writes nothing when it fails.
  */
 #ifndef VORONOI_GRAPH_H
 #define VORONOI_GRAPH_H
@@ -279,9 +283,15 @@ VORONOI_EXPORT int32_t VORONOI_CALL voronoi_diagram_hull(const voronoi_diagram *
  * copy) in nearest[q], or -1 for a query with a NaN coordinate or when the
  * diagram has no finite site. Distances are compared exactly, so the answer
  * is a nearest site of the input floats; between sites at exactly the same
- * distance it is any one of them. Each query walks the Delaunay graph from
- * a start found in a grid over the sites, so nearby queries and uniform
- * sites cost O(1) each. Returns numQueries, or INVALID_ARGUMENT (a null
+ * distance it is any one of them. The queries search a k-d tree over the
+ * findable sites: O(log n) each among or near the sites, tens of
+ * microseconds for one 1e30 away. A query with an infinite coordinate finds
+ * the limit of the nearest site as it goes to infinity along its line (for
+ * x = +inf and finite y, a site of largest x, of those the nearest in y;
+ * likewise -inf, and y; both infinite: a site farthest along the diagonal
+ * (sign x, sign y), of those the nearest the origin). Queries in order
+ * along a path cost less: each search starts from the answer before it.
+ * Returns numQueries, or INVALID_ARGUMENT (a null
  * diagram, a negative numQueries, null arrays with numQueries > 0).
  */
 VORONOI_EXPORT int32_t VORONOI_CALL voronoi_diagram_find(const voronoi_diagram *diagram,

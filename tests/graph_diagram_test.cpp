@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,28 @@ TEST(GraphDiagram, TrianglesAndGraphHoldOverEveryFamily) {
                 if (HasFailure()) return;
             }
         }
+    }
+}
+
+// Coordinates anywhere in the float range, subnormal to FLT_MAX, mixed:
+// the exact tests' expansions then keep nearly every component (this once
+// overran the incircle test's buffers).
+TEST(GraphDiagram, SitesOfEveryMagnitudeAtOnceStayWithinTheExactTestsBuffers) {
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        bench::Random rng(seed);
+        std::vector<float> x, y;
+        for (int i = 0; i < 60; ++i) {
+            for (std::vector<float> *v : {&x, &y}) {
+                const uint32_t bits = uint32_t(rng.next() % 0x7F800000u);  // finite, positive
+                float f;
+                std::memcpy(&f, &bits, sizeof f);
+                v->push_back(rng.next() % 2 ? f : -f);
+            }
+        }
+        const Diagram d = build(x, y, {-3e38f, 3e38f, -3e38f, 3e38f});
+        EXPECT_GE(d.hull.size(), 3u);
+        EXPECT_GE(d.triangles.size(), 3u);
     }
 }
 

@@ -97,8 +97,41 @@ TEST(GraphDistanceOrder, MatchesExactDoublesAtEveryScale) {
             const bool proven = provenNearer(roundedDistance2(qx, qy, ax, ay),
                                              roundedDistance2(qx, qy, bx, by));
             ASSERT_TRUE(!proven || expected == -1) << "scale " << scale << ", trial " << trial;
+            const int filtered = roundedDifferenceSign(qx, qy, ax, ay, bx, by);
+            ASSERT_TRUE(filtered == 0 || filtered == expected)
+                << "scale " << scale << ", trial " << trial;
         }
     }
+}
+
+// Queries far from two sites: in random directions the rounded difference
+// form settles nearly all (where squared distances, rounded, tie beyond
+// 2^26 times the sites' spacing), and near their bisector, where it may
+// not, it never goes against the exact order.
+TEST(GraphDistanceOrder, DifferenceFormFarAway) {
+    const uint64_t seed = 23;
+    TestRng rng{seed};
+    int settled = 0;
+    const int trials = 20000;
+    for (int trial = 0; trial < trials; ++trial) {
+        const float ax = float(rng.unit()), ay = float(rng.unit());
+        const float bx = float(rng.unit()), by = float(rng.unit());
+        const double reach = std::ldexp(1.0, 30 + int(rng.next() % 400));
+        const double angle = rng.unit() * 6.283185307179586;
+        double qx = reach * std::cos(angle), qy = reach * std::sin(angle);
+        const bool onBisector = trial % 2 == 1;
+        if (onBisector) {
+            // A point of the bisector sent far along it, then nudged.
+            const double nudge = std::ldexp(rng.unit() - 0.5, int(rng.next() % 60) - 30);
+            qx = (double(ax) + bx) / 2 - (double(by) - ay) * reach + nudge;
+            qy = (double(ay) + by) / 2 + (double(bx) - ax) * reach;
+        }
+        const int exact = compareDistances(qx, qy, ax, ay, bx, by);
+        const int filtered = roundedDifferenceSign(qx, qy, ax, ay, bx, by);
+        ASSERT_TRUE(filtered == 0 || filtered == exact) << "seed " << seed << ", trial " << trial;
+        if (!onBisector) settled += filtered != 0;
+    }
+    EXPECT_GT(settled, trials / 2 * 99 / 100) << "seed " << seed;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "distance_order.h"
 #include "nearest_site.h"
 #include "support/test_rng.h"
+#include "voronoi_graph.h"
 
 namespace vor {
 namespace {
@@ -282,6 +283,81 @@ TEST(GraphFind, TreeAllocationsFailCleanly) {
                                                                         << failing;
         EXPECT_TRUE(memory.failed);
     }
+}
+
+// Through the handle: the same answers, the argument checks, and the cells'
+// areas and centroids (the areas tile the box; a centroid lies in its cell's
+// box; empty cells have area 0 and a NaN centroid).
+TEST(GraphFind, ThroughTheDiagramHandle) {
+    const uint64_t seed = 11;
+    TestRng rng{seed};
+    Sites s = uniform(rng, 600, 100);
+    for (int k = 0; k < 60; ++k) {
+        const size_t i = size_t(rng.next() % 600), j = size_t(rng.next() % 600);
+        s.x[i] = s.x[j];  // a repeat
+        s.y[i] = s.y[j];
+    }
+    s.x[7] = NAN;
+    Finder f;
+    buildFinder(f, s);
+    if (HasFatalFailure()) return;
+    voronoi_diagram *d = nullptr;
+    const int32_t n = int32_t(s.x.size());
+    ASSERT_EQ(voronoi_diagram_create(n, 0, 100, 0, 100, s.x.data(), s.y.data(), &d), 0);
+    const std::vector<Query> queries = queriesFor(f.sites, rng);
+    std::vector<double> qx, qy;
+    for (const Query &q : queries) {
+        qx.push_back(q.x);
+        qy.push_back(q.y);
+    }
+    std::vector<int32_t> found(queries.size(), -7);
+    EXPECT_EQ(voronoi_diagram_find(d, int32_t(qx.size()), qx.data(), qy.data(), found.data()),
+              int32_t(qx.size()));
+    for (size_t k = 0; k < qx.size(); ++k)
+        ASSERT_EQ(checkAnswer(f, qx[k], qy[k], found[k]), "") << "seed " << seed << ", query "
+                                                              << k;
+    EXPECT_EQ(voronoi_diagram_find(d, 0, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(voronoi_diagram_find(d, -1, qx.data(), qy.data(), found.data()),
+              VORONOI_GRAPH_ERROR_INVALID_ARGUMENT);
+    EXPECT_EQ(voronoi_diagram_find(d, 1, nullptr, qy.data(), found.data()),
+              VORONOI_GRAPH_ERROR_INVALID_ARGUMENT);
+    EXPECT_EQ(voronoi_diagram_find(nullptr, 1, qx.data(), qy.data(), found.data()),
+              VORONOI_GRAPH_ERROR_INVALID_ARGUMENT);
+
+    const size_t count = size_t(n);
+    std::vector<double> cx(count), cy(count), area(count);
+    ASSERT_EQ(voronoi_diagram_centroids(d, cx.data(), cy.data(), area.data()), n);
+    std::vector<int32_t> offsets(count + 1);
+    const int32_t entries = voronoi_diagram_cells(d, offsets.data(), nullptr, 0);
+    std::vector<int32_t> ring(static_cast<size_t>(entries));
+    ASSERT_EQ(voronoi_diagram_cells(d, offsets.data(), ring.data(), entries), entries);
+    const int32_t vertices = voronoi_diagram_vertices(d, nullptr, nullptr, 0);
+    std::vector<double> vx(static_cast<size_t>(vertices)), vy(vx.size());
+    ASSERT_EQ(voronoi_diagram_vertices(d, vx.data(), vy.data(), vertices), vertices);
+    double total = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const size_t k = size_t(i);
+        total += area[k];
+        if (offsets[k] == offsets[k + 1]) {
+            EXPECT_EQ(area[k], 0) << "site " << i;
+            EXPECT_TRUE(std::isnan(cx[k]) && std::isnan(cy[k])) << "site " << i;
+            EXPECT_FALSE(findable(f, i)) << "site " << i;
+            continue;
+        }
+        double lowX = INFINITY, highX = -INFINITY, lowY = INFINITY, highY = -INFINITY;
+        for (int32_t e = offsets[k]; e < offsets[k + 1]; ++e) {
+            const size_t v = size_t(ring[size_t(e)]);
+            lowX = std::min(lowX, vx[v]);
+            highX = std::max(highX, vx[v]);
+            lowY = std::min(lowY, vy[v]);
+            highY = std::max(highY, vy[v]);
+        }
+        EXPECT_GT(area[k], 0) << "site " << i;
+        EXPECT_TRUE(cx[k] >= lowX && cx[k] <= highX && cy[k] >= lowY && cy[k] <= highY)
+            << "site " << i;
+    }
+    EXPECT_NEAR(total, 100.0 * 100.0, 1e-8);
+    voronoi_diagram_free(d);
 }
 
 }  // namespace

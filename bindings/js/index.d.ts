@@ -89,3 +89,87 @@ export interface NeighboursCsr {
 export function neighbours(points: Points, minDistance?: number, options?: Options & { csr?: false }): Int32Array[];
 export function neighbours(points: Points, minDistance: number, options: Options & { csr: true }): NeighboursCsr;
 export function neighbours(points: Points, minDistance?: number, options?: CsrOptions): Int32Array[] | NeighboursCsr;
+
+/** A diagram's cells: cell i is the vertex indices vertices[offsets[i] .. offsets[i + 1] - 1]. */
+export interface DiagramCells {
+  offsets: Int32Array;
+  vertices: Int32Array;
+}
+
+/** A cell's polygon from cellPolygons(): closed, with its site's index. */
+export type IndexedPolygon = Array<[x: number, y: number]> & { index: number };
+
+/**
+ * The Voronoi diagram of the sites in a box as a planar graph, with the
+ * Delaunay triangles and the convex hull, from one sweep, kept in the
+ * WebAssembly module's memory until destroy(). Every array is computed on
+ * first use and kept: the same object on each read, not to be changed.
+ * After destroy() every member but points, box and destroy() throws.
+ *
+ * Every decision is taken exactly on the float32 sites: the triangles are a
+ * Delaunay triangulation of them at any scale (cells() and neighbours(),
+ * from the float sweep, may differ where its rounding decides).
+ * Unlike cells() there is no minDistance: the cells tile the box. Sites
+ * with a NaN or infinite coordinate (with allowNonFinite) and later copies
+ * of a repeated site have no cell and are in no triangle, hull or find().
+ */
+export class Diagram {
+  /**
+   * @throws TypeError and RangeError as cells() does.
+   */
+  constructor(points: Points, box: Box, options?: Options);
+  /** The sites rounded to float32, x, y pairs: change them in place, then call update(). */
+  readonly points: Float64Array;
+  /** [xmin, ymin, xmax, ymax] rounded to float32. */
+  readonly box: readonly [xmin: number, ymin: number, xmax: number, ymax: number];
+  /**
+   * Each vertex once, x, y pairs in double precision: the Voronoi vertices
+   * in the box, then the points where edges leave it, then its corners.
+   */
+  readonly vertices: Float64Array;
+  /**
+   * Four numbers per edge: vertex1, vertex2 (indices into vertices), then
+   * site1 < site2, the sites whose cells it separates; site2 is -1 for a
+   * piece of the box's boundary.
+   */
+  readonly edges: Int32Array;
+  /** Each site's cell as a counter-clockwise ring of vertex indices, the first not repeated. */
+  readonly cells: DiagramCells;
+  /** The Delaunay triangles: three site indices each, counter-clockwise. */
+  readonly triangles: Int32Array;
+  /** The convex hull's sites, counter-clockwise from the lowest (smallest y, then x), without sites inside its sides. */
+  readonly hull: Int32Array;
+  /** Each cell's centroid, x, y pairs; NaN for an empty cell. */
+  readonly centroids: Float64Array;
+  /** Each cell's area; 0 for an empty cell. */
+  readonly areas: Float64Array;
+  /**
+   * Cell i as [x, y] points, counter-clockwise, the first point repeated at
+   * the end (as d3-delaunay closes them); null for an empty cell.
+   * @throws RangeError for an index that is not one of a site.
+   */
+  cellPolygon(i: number): Array<[x: number, y: number]> | null;
+  /** The polygons of the non-empty cells, in site order, each with its site as .index. */
+  cellPolygons(): Generator<IndexedPolygon, void, undefined>;
+  /** The index of a site nearest to (x, y), compared exactly in double precision; -1 for a NaN query or no site. */
+  find(x: number, y: number): number;
+  /** find() for each query point (not rounded to float32). */
+  findAll(points: Points): Int32Array;
+  /** Sweeps again in the same box, the given sites or this.points after they were changed in place. */
+  update(points?: Points): this;
+  /** Lloyd relaxation as relax() does it, on the sites of this diagram's last sweep (call update() first after changing points in place). */
+  relax(iterations?: number): this;
+  /** Frees the diagram's memory in the module (otherwise freed, at the latest, when it is collected). */
+  destroy(): void;
+}
+
+/** new Diagram(points, box, options). */
+export function diagram(points: Points, box: Box, options?: Options): Diagram;
+
+/**
+ * Lloyd relaxation: iterations times (default 1), every site with a
+ * non-empty cell in box moves to its cell's centroid, rounded to float32;
+ * the others stay. Returns the sites as x, y pairs.
+ * @throws RangeError for iterations that are not an integer from 0 to 2**31 - 1.
+ */
+export function relax(points: Points, box: Box, iterations?: number, options?: Options): Float64Array;

@@ -10,9 +10,11 @@
 // Every function after init() is synchronous and follows one pattern:
 // check the arguments (lib/checks.js), copy the sites into one block of the
 // module's memory with room for the results, call the export, copy the
-// results out, free the block (lib/module.js).
+// results out, free the block (lib/module.js). A Diagram (lib/diagram.js)
+// instead keeps its handle in the module until destroy().
+import { graphCount, interleave, withSites } from './lib/calls.js';
 import * as checks from './lib/checks.js';
-import { floatsAt, load, loaded, withBlock } from './lib/module.js';
+import { load, withBlock } from './lib/module.js';
 
 export { MAX_SITES } from './lib/checks.js';
 
@@ -26,42 +28,6 @@ export async function init(source) {
 // The libraries' bounds on their outputs for n sites.
 const maxSegments = (n) => (n >= 2 ? 4 * n - 5 : 0);
 const maxNeighbours = (n) => (n >= 2 ? 6 * n - 6 : 0);
-
-// The graph library's negative results.
-function graphCount(status, name) {
-  if (status >= 0) return status;
-  if (status === -1) throw new RangeError(`voronoi_${name} ran out of memory`);
-  if (status === -3) throw new RangeError(`voronoi_${name}: the result would have more than 2**31 - 1 entries`);
-  throw new Error(`voronoi_${name} rejected its arguments (status ${status})`);
-}
-
-// Copies the checked sites into a block with extraBytes of room after them
-// (8-byte aligned) and runs use(exports, n, xs, ys, extra) on it.
-function withSites(points, allowNonFinite, extraBytesFor, use) {
-  const exports = loaded();
-  const n = checks.sitesCount(points);
-  const siteBytes = 8 * Math.ceil(n / 2); // x, then y: each padded to 8 bytes
-  const extraBytes = extraBytesFor(n);
-  return withBlock(exports, Math.max(8, 2 * siteBytes + extraBytes), (base) => {
-    const xs = base;
-    const ys = base + siteBytes;
-    checks.writeSites(points, floatsAt(exports, xs, n), floatsAt(exports, ys, n), allowNonFinite);
-    return use(exports, n, xs, ys, ys + siteBytes);
-  });
-}
-
-// Interleaves count values of each of the arrays at pointers (views of
-// type View over the module's memory) into one new array.
-function interleave(exports, View, pointers, count) {
-  const views = pointers.map((p) => new View(exports.memory.buffer, p, count));
-  const out = new View(views.length * count);
-  const m = views.length;
-  for (let i = 0; i < m; ++i) {
-    const v = views[i];
-    for (let j = 0; j < count; ++j) out[m * j + i] = v[j];
-  }
-  return out;
-}
 
 // The Voronoi edges of the sites clipped to box = [xmin, ymin, xmax, ymax],
 // as a Float32Array of 4k numbers (x1, y1, x2, y2 of each segment) in the
@@ -151,3 +117,7 @@ export function neighbours(points, minDistance = 0, options = undefined) {
     });
   return csr ? { indptr, indices } : split(indptr, indices, 1);
 }
+
+// The diagram as a graph kept in the module for many reads, and Lloyd
+// relaxation (lib/diagram.js).
+export { Diagram, diagram, relax } from './lib/diagram.js';

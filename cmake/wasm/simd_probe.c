@@ -20,3 +20,13 @@ int32_t voronoi(int32_t n, float x1, float x2, float y1, float y2, float minDist
 int32_t voronoi_edges(void) { return 0; }
 int32_t voronoi_cells(void) { return 0; }
 int32_t voronoi_neighbours(void) { return 0; }
+int32_t voronoi_diagram_create(void) { return 0; }
+void voronoi_diagram_free(void) {}
+int32_t voronoi_diagram_vertices(void) { return 0; }
+int32_t voronoi_diagram_edges(void) { return 0; }
+int32_t voronoi_diagram_cells(void) { return 0; }
+int32_t voronoi_diagram_triangles(void) { return 0; }
+int32_t voronoi_diagram_hull(void) { return 0; }
+int32_t voronoi_diagram_find(void) { return 0; }
+int32_t voronoi_diagram_centroids(void) { return 0; }
+int32_t voronoi_relax(void) { return 0; }

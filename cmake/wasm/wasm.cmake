@@ -9,7 +9,11 @@
 # SIMD (whose results the engine may choose) can appear.
 
 # Both libraries in one module: voronoi() and the graph library's functions.
-set(VORONOI_WASM_FUNCTIONS voronoi voronoi_edges voronoi_cells voronoi_neighbours malloc free)
+set(VORONOI_WASM_FUNCTIONS voronoi voronoi_edges voronoi_cells voronoi_neighbours
+  voronoi_diagram_create voronoi_diagram_free voronoi_diagram_vertices voronoi_diagram_edges
+  voronoi_diagram_cells voronoi_diagram_triangles voronoi_diagram_hull voronoi_diagram_find
+  voronoi_diagram_centroids voronoi_relax
+  malloc free)
 set(VORONOI_WASM_EXPORTS memory _initialize ${VORONOI_WASM_FUNCTIONS})
 
 # The shared libraries' own sources (their exported functions), compiled

@@ -1,8 +1,9 @@
 // The live diagram: the sites live in a flat Float64Array in world
 // coordinates (the square [0, 1000]^2, y up); every change schedules one
 // redraw for the next frame, which calls the library, fills each site's
-// cell (when asked) and strokes all of the segments.
-import { cells, init, segments } from './voronoi/index.js';
+// cell (when asked) and strokes all of the segments. Relaxing moves the
+// sites one Lloyd step a frame and redraws in the same frame.
+import { cells, init, relax, segments } from './voronoi/index.js';
 import { randomSites } from './random-sites.js';
 
 const WORLD = 1000;
@@ -30,6 +31,10 @@ const state = {
   drawMs: 0,
   dragged: -1,
   pending: false,
+  relaxing: false,
+  relaxFrame: 0,
+  relaxSteps: 0,
+  relaxMs: 0,
   version: '',
 };
 
@@ -143,7 +148,8 @@ function showStats() {
     `${state.count.toLocaleString('en')} sites, ${state.segmentsDrawn.toLocaleString('en')} segments; ` +
     `library call ${state.callMs.toFixed(2)} ms` +
     (state.cells !== null ? `, cells ${state.cellsMs.toFixed(2)} ms` : '') +
-    `, drawing ${state.drawMs.toFixed(2)} ms`;
+    `, drawing ${state.drawMs.toFixed(2)} ms` +
+    (state.relaxSteps > 0 ? `; relax step ${state.relaxSteps}: ${state.relaxMs.toFixed(2)} ms` : '');
 }
 
 function redraw() {
@@ -165,8 +171,47 @@ function schedule() {
   });
 }
 
+const relaxButton = document.getElementById('relax');
+
+// One Lloyd step of every site, then the redraw, each frame until stopped
+// (or until no site moves any more).
+function relaxStep() {
+  const sites = state.sites.subarray(0, 2 * state.count);
+  const start = performance.now();
+  let moved;
+  try {
+    moved = relax(sites, BOX);
+  } catch (error) {
+    setRelaxing(false);
+    throw error;
+  }
+  state.relaxMs = performance.now() - start;
+  const still = moved.every((v, j) => v === sites[j]);
+  sites.set(moved);
+  state.relaxSteps += 1;
+  redraw();
+  if (still) setRelaxing(false);
+  else state.relaxFrame = requestAnimationFrame(relaxStep);
+}
+
+function setRelaxing(on) {
+  if (on !== state.relaxing) {
+    if (on) state.relaxFrame = requestAnimationFrame(relaxStep);
+    else cancelAnimationFrame(state.relaxFrame);
+    state.relaxing = on;
+  }
+  relaxButton.setAttribute('aria-pressed', String(on));
+  relaxButton.textContent = on ? 'Stop relaxing' : 'Relax';
+}
+relaxButton.addEventListener('click', () => {
+  if (!state.relaxing) state.relaxSteps = 0;
+  setRelaxing(!state.relaxing);
+});
+
+// Editing the sites stops the relaxation: the edit is what was asked for.
 canvas.addEventListener('pointerdown', (event) => {
   if (event.button !== 0) return;
+  setRelaxing(false);
   const [x, y] = toWorld(event);
   const hit = siteAt(x, y);
   state.dragged = hit >= 0 ? hit : addSite(x, y);
@@ -187,6 +232,7 @@ canvas.addEventListener('pointerup', endDrag);
 canvas.addEventListener('pointercancel', endDrag);
 canvas.addEventListener('contextmenu', (event) => {
   event.preventDefault();
+  setRelaxing(false);
   const hit = siteAt(...toWorld(event));
   if (hit >= 0) {
     removeSite(hit);
@@ -195,6 +241,8 @@ canvas.addEventListener('contextmenu', (event) => {
 });
 
 function setSites(flat) {
+  setRelaxing(false);
+  state.relaxSteps = 0;
   state.sites = new Float64Array(Math.max(256, flat.length));
   state.sites.set(flat);
   state.count = flat.length / 2;
@@ -227,6 +275,8 @@ window.voronoiDemo = {
   segmentsDrawn: () => state.segmentsDrawn,
   segments: () => Array.from(state.segments),
   cellsFilled: () => state.cellsFilled,
+  relaxing: () => state.relaxing,
+  relaxSteps: () => state.relaxSteps,
   setFill(on) {
     fillBox.checked = on;
     schedule();

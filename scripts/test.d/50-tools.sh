@@ -1,8 +1,8 @@
 # The library's users' side, beyond the default preset's ctest (which runs
 # voronoi-cli's tests): the Python binding's tests under every python3 at
-# hand, with NumPy and without it, its type hints, the package installed by
-# pip, installing and consuming the library, the README's examples, and
-# the test stages' own step library.
+# hand, with NumPy and without it (scipy.spatial as an oracle), its type
+# hints, the package installed by pip, installing and consuming the
+# library, the README's examples, and the test stages' own step library.
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/steps.bash"
 
 build() {
@@ -47,7 +47,7 @@ assert got == [(1.0, -1.0, 1.0, 1.0)] * 2, got
 print("installed package works: version", voronoi.__version__)')
 }
 
-step packages scripts/ensure-packages python3 python3-venv python3-pytest python3-numpy \
+step packages scripts/ensure-packages python3 python3-venv python3-pytest python3-numpy python3-scipy \
   python3-dask python3-distributed \
   python3-matplotlib mypy pkg-config binutils
 step "default build" build

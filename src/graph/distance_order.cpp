@@ -100,27 +100,28 @@ int compareDistances(double qx, double qy, double ax, double ay, double bx, doub
     return signOf(sum);
 }
 
-int compareTowardsInfinity(double qx, double qy, double ax, double ay, double bx, double by) {
+int compareAlong(double qx, double qy, double ax, double ay, double bx, double by) {
     const double sx = std::isinf(qx) ? (qx > 0 ? 1.0 : -1.0) : 0.0;
     const double sy = std::isinf(qy) ? (qy > 0 ? 1.0 : -1.0) : 0.0;
-    if (sy == 0) {
-        if (ax != bx) return sx * ax > sx * bx ? -1 : 1;
-        return compareDistances(0, qy, ax, ay, bx, by);
-    }
-    if (sx == 0) {
-        if (ay != by) return sy * ay > sy * by ? -1 : 1;
-        return compareDistances(qx, 0, ax, ay, bx, by);
-    }
-    // Farther along (sx, sy) is nearer; exactly, since sx * ax + sy * ay
-    // need not fit a double.
+    if (sy == 0) return ax == bx ? 0 : sx * ax > sx * bx ? -1 : 1;
+    if (sx == 0) return ay == by ? 0 : sy * ay > sy * by ? -1 : 1;
+    // Exactly, since sx * ax + sy * ay need not fit a double.
     WideSum sum;
     std::memset(&sum, 0, sizeof sum);
     addProduct(sum, sx, ax, false, 0);
     addProduct(sum, sy, ay, false, 0);
     addProduct(sum, sx, bx, true, 0);
     addProduct(sum, sy, by, true, 0);
-    const int along = signOf(sum);
-    if (along != 0) return -along;
+    return -signOf(sum);
+}
+
+int compareTowardsInfinity(double qx, double qy, double ax, double ay, double bx, double by) {
+    const int along = compareAlong(qx, qy, ax, ay, bx, by);
+    if (along != 0) return along;
+    // Level along an axis: the nearer along the other; level along the
+    // diagonal: the nearer the origin.
+    if (!std::isinf(qx)) return compareDistances(qx, 0, ax, ay, bx, by);
+    if (!std::isinf(qy)) return compareDistances(0, qy, ax, ay, bx, by);
     return compareDistances(0, 0, ax, ay, bx, by);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cfloat>
+#include <cmath>
 
 namespace vor {
 
@@ -37,6 +38,31 @@ inline bool provenNearer(double roundedA, double roundedB) {
     return roundedB >= PROVEN_FLOOR && roundedB <= DBL_MAX && roundedA * PROVEN_RATIO < roundedB;
 }
 
+// The sign of |q - a|^2 - |q - b|^2 = sum over the axes of
+// (a - b)(a + b - 2q), rounded in that form, where its error bound settles
+// it: -1 (a strictly nearer) or 1 (b strictly nearer), else 0. Unlike the
+// squared distances, whose difference is lost in their rounding once q is
+// farther from a and b than 2^26 times their distance apart, this form
+// keeps it. The bound, per axis, with x = a - b, M = 2|q| + |a| + |b| and
+// y = 2q - (a + b): x~ = x (1 + d1), y~ = y + e with |e| <= u (2 + u) M,
+// and (x~ y~)~ = x y + E with |E| <= u (4 + 6u) |x| M; the sum adds
+// u (|D| + |E|) <= u |x| M (1 + ...), so |D~ - D| < 5.1 u sum |x| M.
+// Computed from x~ and M~, which are within a factor (1 + u)^3 of x and M,
+// 8 u sum |x~| M~ covers it, and 2^-1060 covers the products' underflow.
+// Inputs finite; coordinates up to 2^501 keep every term finite.
+inline int roundedDifferenceSign(double qx, double qy, double ax, double ay, double bx,
+                                 double by) {
+    const double dx = ax - bx, dy = ay - by;
+    const double tx = dx * (2 * qx - (ax + bx)), ty = dy * (2 * qy - (ay + by));
+    const double mx = 2 * std::fabs(qx) + std::fabs(ax) + std::fabs(bx);
+    const double my = 2 * std::fabs(qy) + std::fabs(ay) + std::fabs(by);
+    const double bound = 0x1p-50 * (std::fabs(dx) * mx + std::fabs(dy) * my) + 0x1p-1060;
+    const double difference = -(tx + ty);  // the sum of (a - b)(a + b - 2q)
+    if (difference > bound) return 1;
+    if (difference < -bound) return -1;
+    return 0;
+}
+
 // The sign of |q - a|^2 - |q - b|^2, exactly, for finite coordinates of any
 // size: -1 when a is strictly nearer q, 1 when b is, 0 for a tie.
 int compareDistances(double qx, double qy, double ax, double ay, double bx, double by);
@@ -47,5 +73,10 @@ int compareDistances(double qx, double qy, double ax, double ay, double bx, doub
 // nearer in y); likewise when only qy is; and at t (sx, sy) when both are
 // (the larger sx * x + sy * y, then the smaller |p|^2). Sites finite.
 int compareTowardsInfinity(double qx, double qy, double ax, double ay, double bx, double by);
+
+// The first key of that order alone: -1 when a lies strictly farther in
+// the query's direction than b (larger sx * x, sy * y or their sum), 1
+// when b does, 0 when they are level. Points finite.
+int compareAlong(double qx, double qy, double ax, double ay, double bx, double by);
 
 }  // namespace vor

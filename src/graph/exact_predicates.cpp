@@ -118,7 +118,9 @@ int incircleFloats(double ax, double ay, double bx, double by, double cx, double
 
     // Exactly, on the coordinates themselves: the 4 x 4 determinant of rows
     // (x, y, x^2 + y^2, 1) expanded along the lift column.
-    double orient[6], term[24], partial[48], other[48], total[96];
+    // Sizes: a lifted term has at most 24 components, so the running sums
+    // have at most 48, 72 and 96.
+    double orient[6], term[24], other[48], partial[72], total[96];
     int size = orientExpansion(bx, by, cx, cy, dx, dy, orient);
     int termSize = liftedTerm(ax, ay, orient, size, term);
     int partialSize = termSize;

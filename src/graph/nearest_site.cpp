@@ -1,11 +1,11 @@
 // The tree is built by median splits (nth_element, O(n) per level). A
 // search goes to the side of each split that holds the query first, and to
-// the other side unless the best distance so far is proven smaller than
-// the query's distance from that side's region, which every site there is
-// at least; sites are compared by rounded squared distances first and by
-// the exact order only where those do not settle it. The region distance
-// is rounded like a site distance (two differences, two squares, a sum),
-// so the same proven bound applies to it.
+// the other side unless the best site so far is proven nearer than that
+// side's region, which every site there is at least as far as. A site or
+// region is compared with the best in three stages, each only where the
+// one before does not settle it: rounded squared distances (a region's
+// rounded like a site's, so one bound serves both), the rounded difference
+// form, which far queries need, and the exact order.
 #include "nearest_site.h"
 
 #include <algorithm>
@@ -31,18 +31,17 @@ int64_t innerNodeLimit(int64_t count) {
     return limit;
 }
 
-void buildNode(SiteTree &tree, int64_t node, int32_t lo, int32_t hi) {
+// The region of a node: its parent's, cut at the parent's split. Splitting
+// its wider side keeps regions from growing long and thin, without a pass
+// over the entries to measure them.
+struct Bounds {
+    double lowX, highX, lowY, highY;
+};
+
+void buildNode(SiteTree &tree, int64_t node, int32_t lo, int32_t hi, Bounds region) {
     if (hi - lo <= SITE_TREE_LEAF) return;
     TreeSite *entries = tree.sites.data;
-    float lowX = entries[lo].x, highX = lowX, lowY = entries[lo].y, highY = lowY;
-    for (int32_t i = lo + 1; i < hi; ++i) {
-        lowX = std::min(lowX, entries[i].x);
-        highX = std::max(highX, entries[i].x);
-        lowY = std::min(lowY, entries[i].y);
-        highY = std::max(highY, entries[i].y);
-    }
-    // The extents in double: a float difference may overflow.
-    const bool alongY = double(highY) - lowY > double(highX) - lowX;
+    const bool alongY = region.highY - region.lowY > region.highX - region.lowX;
     const int32_t mid = lo + (hi - lo) / 2;
     if (alongY)
         std::nth_element(entries + lo, entries + mid, entries + hi,
@@ -50,10 +49,14 @@ void buildNode(SiteTree &tree, int64_t node, int32_t lo, int32_t hi) {
     else
         std::nth_element(entries + lo, entries + mid, entries + hi,
                          [](const TreeSite &a, const TreeSite &b) { return a.x < b.x; });
+    const float split = alongY ? entries[mid].y : entries[mid].x;
     tree.axis.data[node] = alongY ? 1 : 0;
-    tree.split.data[node] = alongY ? entries[mid].y : entries[mid].x;
-    buildNode(tree, 2 * node, lo, mid);
-    buildNode(tree, 2 * node + 1, mid, hi);
+    tree.split.data[node] = split;
+    Bounds left = region, right = region;
+    (alongY ? left.highY : left.highX) = split;
+    (alongY ? right.lowY : right.lowX) = split;
+    buildNode(tree, 2 * node, lo, mid, left);
+    buildNode(tree, 2 * node + 1, mid, hi, right);
 }
 
 // Queries above 2^500 in size are searched scaled by a power of two, so
@@ -79,63 +82,117 @@ double scaledDistance(const Search &s, const TreeSite &e) {
     return roundedDistance2(s.qx, s.qy, e.x * s.scale, e.y * s.scale);
 }
 
+// Whether (px, py), scaled, is proven strictly farther from the query than
+// the best site so far, whose rounded squared distance is bestDistance.
+bool provenFarther(const Search &s, double px, double py, double distance) {
+    if (provenNearer(s.bestDistance, distance)) return true;
+    return roundedDifferenceSign(s.qx, s.qy, px, py, s.best->x * s.scale,
+                                 s.best->y * s.scale) > 0;
+}
+
 void consider(Search &s, const TreeSite &e) {
-    const double d = scaledDistance(s, e);
+    if (&e == s.best) return;
+    const double x = e.x * s.scale, y = e.y * s.scale;
+    const double d = roundedDistance2(s.qx, s.qy, x, y);
     if (provenNearer(s.bestDistance, d)) return;
-    if (!provenNearer(d, s.bestDistance) &&
-        compareDistances(s.queryX, s.queryY, e.x, e.y, s.best->x, s.best->y) >= 0)
-        return;
+    if (!provenNearer(d, s.bestDistance)) {
+        int order = roundedDifferenceSign(s.qx, s.qy, x, y, s.best->x * s.scale,
+                                          s.best->y * s.scale);
+        if (order == 0)
+            order = compareDistances(s.queryX, s.queryY, e.x, e.y, s.best->x, s.best->y);
+        if (order >= 0) return;
+    }
     s.best = &e;
     s.bestDistance = d;
 }
 
-// offsetX and offsetY: the query's distances (rounded, scaled) from the
-// node's region along each axis, 0 inside it; every site of the node is at
-// least as far as their combination.
+// (nearX, nearY): the point of the node's region nearest the query
+// (scaled), the query itself inside it; every site of the node is at least
+// as far.
 void searchNode(const SiteTree &tree, Search &s, int64_t node, int32_t lo, int32_t hi,
-                double offsetX, double offsetY) {
+                double nearX, double nearY) {
     if (hi - lo <= SITE_TREE_LEAF) {
         for (int32_t i = lo; i < hi; ++i) consider(s, tree.sites.data[i]);
         return;
     }
     const int32_t mid = lo + (hi - lo) / 2;
     const bool alongY = tree.axis.data[node] != 0;
-    const double offset = (alongY ? s.qy : s.qx) - double(tree.split.data[node]) * s.scale;
-    const bool leftFirst = offset < 0;
+    const double split = double(tree.split.data[node]) * s.scale;
+    const bool leftFirst = (alongY ? s.qy : s.qx) < split;
     if (leftFirst)
-        searchNode(tree, s, 2 * node, lo, mid, offsetX, offsetY);
+        searchNode(tree, s, 2 * node, lo, mid, nearX, nearY);
     else
-        searchNode(tree, s, 2 * node + 1, mid, hi, offsetX, offsetY);
+        searchNode(tree, s, 2 * node + 1, mid, hi, nearX, nearY);
     // The other side lies beyond the split line.
     if (alongY)
-        offsetY = offset;
+        nearY = split;
     else
-        offsetX = offset;
-    if (provenNearer(s.bestDistance, offsetX * offsetX + offsetY * offsetY)) return;
+        nearX = split;
+    const double offsetX = s.qx - nearX, offsetY = s.qy - nearY;
+    if (provenFarther(s, nearX, nearY, offsetX * offsetX + offsetY * offsetY)) return;
     if (leftFirst)
-        searchNode(tree, s, 2 * node + 1, mid, hi, offsetX, offsetY);
+        searchNode(tree, s, 2 * node + 1, mid, hi, nearX, nearY);
     else
-        searchNode(tree, s, 2 * node, lo, mid, offsetX, offsetY);
+        searchNode(tree, s, 2 * node, lo, mid, nearX, nearY);
 }
 
-const TreeSite *searchTowardsInfinity(const SiteTree &tree, double qx, double qy) {
-    const TreeSite *best = &tree.sites.data[0];
-    for (int32_t i = 1; i < tree.count; ++i) {
-        const TreeSite &e = tree.sites.data[i];
-        if (compareTowardsInfinity(qx, qy, e.x, e.y, best->x, best->y) < 0) best = &e;
+struct LimitSearch {
+    double qx, qy;
+    const TreeSite *best;
+};
+
+// The region's point farthest in the query's direction, along the axes
+// in which the query is infinite.
+double farthest(double q, double low, double high) { return q > 0 ? high : low; }
+
+void searchTowardsInfinity(const SiteTree &tree, LimitSearch &s, int64_t node, int32_t lo,
+                           int32_t hi, Bounds region) {
+    // Every site of the region lies at most as far along as its far corner.
+    if (s.best != nullptr &&
+        compareAlong(s.qx, s.qy, s.best->x, s.best->y, farthest(s.qx, region.lowX, region.highX),
+                     farthest(s.qy, region.lowY, region.highY)) < 0)
+        return;
+    if (hi - lo <= SITE_TREE_LEAF) {
+        for (int32_t i = lo; i < hi; ++i) {
+            const TreeSite &e = tree.sites.data[i];
+            if (s.best == nullptr || compareTowardsInfinity(s.qx, s.qy, e.x, e.y, s.best->x,
+                                                            s.best->y) < 0)
+                s.best = &e;
+        }
+        return;
     }
-    return best;
+    const int32_t mid = lo + (hi - lo) / 2;
+    const bool alongY = tree.axis.data[node] != 0;
+    const double split = tree.split.data[node];
+    Bounds left = region, right = region;
+    (alongY ? left.highY : left.highX) = split;
+    (alongY ? right.lowY : right.lowX) = split;
+    // First the side farther along, or (along a finite axis) the query's.
+    const double q = alongY ? s.qy : s.qx;
+    const bool rightFirst = std::isinf(q) ? q > 0 : q >= split;
+    if (rightFirst) {
+        searchTowardsInfinity(tree, s, 2 * node + 1, mid, hi, right);
+        searchTowardsInfinity(tree, s, 2 * node, lo, mid, left);
+    } else {
+        searchTowardsInfinity(tree, s, 2 * node, lo, mid, left);
+        searchTowardsInfinity(tree, s, 2 * node + 1, mid, hi, right);
+    }
 }
 
 // The nearest entry; start, when not null, is an entry to begin from.
 const TreeSite *search(const SiteTree &tree, double qx, double qy, const TreeSite *start) {
-    if (std::isinf(qx) || std::isinf(qy)) return searchTowardsInfinity(tree, qx, qy);
+    if (std::isinf(qx) || std::isinf(qy)) {
+        LimitSearch s{qx, qy, nullptr};
+        searchTowardsInfinity(tree, s, 1, 0, tree.count,
+                              {tree.lowX, tree.highX, tree.lowY, tree.highY});
+        return s.best;
+    }
     Search s{qx, qy, 1, qx, qy, start != nullptr ? start : &tree.sites.data[0], 0};
     s.scale = searchScale(qx, qy);
     s.qx = qx * s.scale;
     s.qy = qy * s.scale;
     s.bestDistance = scaledDistance(s, *s.best);
-    searchNode(tree, s, 1, 0, tree.count, 0, 0);
+    searchNode(tree, s, 1, 0, tree.count, s.qx, s.qy);
     return s.best;
 }
 
@@ -154,10 +211,20 @@ bool buildSiteTree(const SiteArrays &sites, const int32_t *firstCopy, GraphMemor
         !tree.axis.allocate(memory, std::size_t(inner)))
         return false;
     int32_t k = 0;
-    for (int32_t i = 0; i < sites.count; ++i)
-        if (findable(sites, firstCopy, i)) tree.sites.data[k++] = {sites.x[i], sites.y[i], i};
+    Bounds box{INFINITY, -INFINITY, INFINITY, -INFINITY};
+    for (int32_t i = 0; i < sites.count; ++i) {
+        if (!findable(sites, firstCopy, i)) continue;
+        const float x = sites.x[i], y = sites.y[i];
+        tree.sites.data[k++] = {x, y, i};
+        box = {std::min(box.lowX, double(x)), std::max(box.highX, double(x)),
+               std::min(box.lowY, double(y)), std::max(box.highY, double(y))};
+    }
     tree.count = count;
-    buildNode(tree, 1, 0, count);
+    tree.lowX = float(box.lowX);
+    tree.highX = float(box.highX);
+    tree.lowY = float(box.lowY);
+    tree.highY = float(box.highY);
+    buildNode(tree, 1, 0, count, box);
     return true;
 }
 

@@ -12,7 +12,8 @@ namespace vor {
 
 // A k-d tree over the sites a query may find. Node k (the root 1) holds a
 // range of entries and, unless it has at most SITE_TREE_LEAF of them,
-// splits it in halves at the median of its wider extent: the left half
+// splits it in halves at their median along the wider side of the node's
+// region (the sites' box, cut by the splits above): the left half
 // (child 2k) lies at or below the split coordinate, the right half (child
 // 2k + 1) at or above. The entries carry copies of the coordinates, so
 // that a leaf is read in one or two cache lines. No entries (count 0) when
@@ -27,6 +28,7 @@ struct TreeSite {
 
 struct SiteTree {
     int32_t count = 0;
+    float lowX = 0, highX = 0, lowY = 0, highY = 0;  // the sites' box
     GraphArray<TreeSite> sites;      // count, in leaf order
     GraphArray<float> split;         // per inner node: the median coordinate
     GraphArray<unsigned char> axis;  // per inner node: 0 splits x, 1 splits y
@@ -49,7 +51,8 @@ bool buildSiteTree(const SiteArrays &sites, const int32_t *firstCopy, GraphMemor
 // finite, a site of largest x, of those the nearest to qy in y (likewise
 // for -inf and for qy); with both infinite, a site farthest along the
 // diagonal (sign qx, sign qy), of those the nearest to the origin. Such a
-// query reads every site: O(n).
+// query reads the tree's regions that reach the sites' box's far side
+// (its far corner): O(sqrt n) for sites spread over the box.
 int32_t nearestSite(const SiteTree &tree, double qx, double qy);
 
 // nearestSite for count queries, into nearest[0 .. count - 1]. Each search

@@ -5,7 +5,9 @@
 // Loads the page built by scripts/build-demo, adds sites by clicking,
 // removes one by right-clicking, drags one, and checks that the page holds
 // exactly those sites and draws as many segments as the package computes
-// for them under node, with the same bits. Takes screenshots and checks
+// for them under node, with the same bits. Relaxes 100 sites for a few
+// frames and checks them against relax() under node, and that a click
+// stops the relaxation. Takes screenshots and checks
 // that they show the diagram. Then measures (does not judge) the redraw
 // time at 10^4 and 10^5 sites, once up to a pixel read back from the canvas
 // and once as the time between frames that each redraw, and writes it to
@@ -15,7 +17,7 @@ import { createReadStream, mkdirSync, readFileSync, writeFileSync } from 'node:f
 import { createServer } from 'node:http';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 
-import { cells, init, segments } from '../../bindings/js/index.js';
+import { cells, init, relax, segments } from '../../bindings/js/index.js';
 import { launch } from './cdp_pipe.mjs';
 import { decodePng } from './png.mjs';
 
@@ -139,6 +141,34 @@ async function main() {
     const clicked = inkIn(shot, canvas);
     assert.ok(clicked.blue > 500 && clicked.red >= 6 * 4, `the screenshot after the clicks is blank: ${JSON.stringify(clicked)}`);
     report.push(`clicks: 6 sites, ${drawn} segments drawn and ${nonEmpty} cells filled, as the package computes under node; screenshot ink ${JSON.stringify(clicked)}`);
+
+    // Relax: one Lloyd step a frame until the button is pressed again.
+    await button('button[data-count="100"]');
+    await page.evaluate('window.voronoiDemo.settled()');
+    const unrelaxed = await page.evaluate('window.voronoiDemo.sites()');
+    await button('#relax');
+    await page.evaluate('new Promise((done) => { const wait = () => (window.voronoiDemo.relaxSteps() >= 5 ? done() : requestAnimationFrame(wait)); wait(); })');
+    assert.equal(await page.evaluate("document.getElementById('relax').getAttribute('aria-pressed')"), 'true');
+    await button('#relax');
+    await page.evaluate('window.voronoiDemo.settled()');
+    assert.equal(await page.evaluate('window.voronoiDemo.relaxing()'), false, 'the second press stops the relaxation');
+    const steps = await page.evaluate('window.voronoiDemo.relaxSteps()');
+    const relaxed = await page.evaluate('window.voronoiDemo.sites()');
+    assert.equal(relaxed.length, 100);
+    assert.notDeepEqual(relaxed, unrelaxed, 'relaxing moves the sites');
+    assert.deepEqual(bits(relaxed.flat()), bits(relax(unrelaxed, BOX, steps)), `the page's ${steps} steps are relax()'s under node`);
+    const relaxedSegments = segments(relaxed, BOX);
+    assert.deepEqual(bits(await page.evaluate('window.voronoiDemo.segments()')), bits(relaxedSegments), 'the relaxed sites\' segments are drawn');
+    assert.equal(await page.evaluate('window.voronoiDemo.cellsFilled()'), 100, 'every relaxed cell filled');
+    writeFileSync(join(options.out, 'demo-relaxed.png'), await page.screenshot(clip));
+    await button('#relax');
+    await page.click(...at([400, 400]));
+    await page.evaluate('window.voronoiDemo.settled()');
+    assert.equal(await page.evaluate('window.voronoiDemo.relaxing()'), false, 'a click in the diagram stops the relaxation');
+    const stepsAtClick = await page.evaluate('window.voronoiDemo.relaxSteps()');
+    await page.evaluate('new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)))');
+    assert.equal(await page.evaluate('window.voronoiDemo.relaxSteps()'), stepsAtClick, 'no step after the click');
+    report.push(`relax: ${steps} steps of 100 sites, as relax() computes them under node; a click stops it`);
 
     // Each kind of random sites through its button, then the redraw time.
     for (const [count, label, repeats] of [[10000, '10^4', 30], [100000, '10^5', 5]]) {

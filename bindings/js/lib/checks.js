@@ -126,3 +126,28 @@ export function options(value, withCsr = false) {
   };
   return { allowNonFinite: flag('allowNonFinite'), csr: withCsr ? flag('csr') : false };
 }
+
+// A query coordinate, kept in double precision: any number, NaN included
+// (a query with a NaN finds no site).
+export function coordinate(value, name) {
+  if (typeof value !== 'number') throw new TypeError(`${name} must be a number, not ${describe(value)}`);
+  return value;
+}
+
+// A count of steps: an integer from 0 to 2**31 - 1.
+export function iterations(value) {
+  if (typeof value !== 'number') throw new TypeError(`iterations must be a number, not ${describe(value)}`);
+  if (!Number.isInteger(value) || value < 0 || value > 2 ** 31 - 1) {
+    throw new RangeError(`iterations must be an integer from 0 to 2**31 - 1, got ${value}`);
+  }
+  return value;
+}
+
+// A site index of a diagram of n sites.
+export function siteIndex(value, n) {
+  if (typeof value !== 'number') throw new TypeError(`the site index must be a number, not ${describe(value)}`);
+  if (!Number.isInteger(value) || value < 0 || value >= n) {
+    throw new RangeError(`site index ${value} is not an integer from 0 to ${n - 1}`);
+  }
+  return value;
+}

@@ -1,6 +1,6 @@
 // Compiled (never run) by types.test.js: what the declarations must accept
 // and refuse.
-import { cells, edges, init, MAX_SITES, neighbours, segments, type Box, type Points } from '../index.js';
+import { cells, Diagram, diagram, edges, init, MAX_SITES, neighbours, relax, segments, type Box, type Points } from '../index.js';
 import { segments as loadedSegments } from 'voronoi/ready';
 
 await init();
@@ -34,4 +34,26 @@ const nearCsr: Int32Array = neighbours(pairs, 0, { csr: true }).indptr;
 neighbours(pairs, box);
 // @ts-expect-error: the list form has no offsets
 cells(pairs, box).offsets;
-export { n, d, e, list, csr, near, nearCsr };
+const graph: Diagram = diagram(pairs, box);
+const also: Diagram = new Diagram(new Float64Array(4), box, { allowNonFinite: true });
+const corners: Float64Array = graph.vertices;
+const rings: Int32Array = graph.cells.vertices;
+const nearest: number = graph.find(1, 2) + graph.findAll(pairs)[0] + graph.triangles[0] + graph.hull[0] + graph.edges[0];
+const polygon: Array<[number, number]> | null = graph.cellPolygon(0);
+for (const p of graph.cellPolygons()) {
+  const at: number = p.index + p[0][0];
+  void at;
+}
+const relaxed: Float64Array = relax(pairs, box, 3);
+graph.update(relaxed).relax(2).update();
+const area: number = graph.areas[0] + graph.centroids[0];
+graph.destroy();
+// @ts-expect-error: the diagram's arrays are read-only
+graph.vertices = new Float64Array(0);
+// @ts-expect-error: a diagram needs its box
+diagram(pairs);
+// @ts-expect-error: find takes two numbers
+graph.find([1, 2]);
+// @ts-expect-error: the diagram takes no minDistance
+diagram(pairs, box, 0);
+export { n, d, e, list, csr, near, nearCsr, also, corners, rings, nearest, polygon, area };

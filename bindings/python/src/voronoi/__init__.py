@@ -34,6 +34,12 @@ int32 array of the two sites of each segment (the site with the smaller y
 first, then the smaller x; not the smaller index); cells(...) each site's
 cell clipped to the box; neighbours(...) each site's Delaunay neighbours,
 pairs whose common edge has zero length included (see its documentation).
+
+Diagram(points, box) is the diagram as a planar graph, with NumPy arrays
+named as in scipy.spatial: vertices, ridge_points, ridge_vertices, regions,
+point_region, the Delaunay triangles and the convex hull, each cell's area
+and centroid, and find(queries) for the nearest site. relax(points, box,
+iterations) moves the sites by Lloyd relaxation.
 """
 
 from ._api import (
@@ -48,6 +54,7 @@ from ._api import (
     segments,
     segments_from_points,
 )
+from ._diagram import Diagram, relax
 from ._graph_library import GRAPH_ENV_VARIABLE
 from ._library import ENV_VARIABLE, LibraryNotFoundError
 from ._plot import plot
@@ -60,6 +67,8 @@ __all__ = [
     "edges",
     "cells",
     "neighbours",
+    "Diagram",
+    "relax",
     "load_library",
     "load_graph_library",
     "GRAPH_ENV_VARIABLE",

@@ -1,17 +1,52 @@
 """Finding and loading the voronoi_graph shared library (edges with their
-sites, cells, neighbours)."""
+sites, cells, neighbours, the diagram handle)."""
 
 import ctypes
 import os
-from typing import Any, Optional
+from typing import Any, List, Optional
 
 from ._library import ENV_VARIABLE, PathLike, file_names, open_library
 
 GRAPH_ENV_VARIABLE = "VORONOI_GRAPH_LIBRARY"
 
 
+class DiagramFunctions:
+    """The diagram handle's functions, declared."""
+
+    def __init__(self, library: ctypes.CDLL) -> None:
+        c_float_p = ctypes.POINTER(ctypes.c_float)
+        c_int32_p = ctypes.POINTER(ctypes.c_int32)
+        c_double_p = ctypes.POINTER(ctypes.c_double)
+        handle = ctypes.c_void_p
+        int32 = ctypes.c_int32
+
+        def declare(name: str, argtypes: List[Any], restype: Any = int32) -> Any:
+            function = getattr(library, name)
+            function.argtypes = argtypes
+            function.restype = restype
+            return function
+
+        self.create = declare("voronoi_diagram_create",
+                              [int32] + [ctypes.c_float] * 4 + [c_float_p] * 2
+                              + [ctypes.POINTER(handle)])
+        self.free = declare("voronoi_diagram_free", [handle], None)
+        self.vertices = declare("voronoi_diagram_vertices", [handle] + [c_double_p] * 2 + [int32])
+        self.edges = declare("voronoi_diagram_edges", [handle] + [c_int32_p] * 4 + [int32])
+        self.cells = declare("voronoi_diagram_cells", [handle] + [c_int32_p] * 2 + [int32])
+        self.triangles = declare("voronoi_diagram_triangles", [handle, c_int32_p, int32])
+        self.hull = declare("voronoi_diagram_hull", [handle, c_int32_p, int32])
+        self.find = declare("voronoi_diagram_find",
+                            [handle, int32] + [c_double_p] * 2 + [c_int32_p])
+        self.centroids = declare("voronoi_diagram_centroids", [handle] + [c_double_p] * 3)
+        self.relax = declare("voronoi_relax",
+                             [int32] + [ctypes.c_float] * 4 + [c_float_p] * 2 + [int32]
+                             + [c_float_p] * 2)
+
+
 class GraphFunctions:
-    """The library's three functions, declared."""
+    """The library's functions, declared. diagram is None for a library
+    built before the diagram handle: edges, cells and neighbours still
+    work with it."""
 
     def __init__(self, library: ctypes.CDLL) -> None:
         c_float_p = ctypes.POINTER(ctypes.c_float)
@@ -30,6 +65,11 @@ class GraphFunctions:
         self.neighbours.argtypes = [ctypes.c_int32, ctypes.c_float, c_float_p, c_float_p,
                                     c_int32_p, c_int32_p, ctypes.c_int32]
         self.neighbours.restype = ctypes.c_int32
+        self.diagram: Optional[DiagramFunctions]
+        try:
+            self.diagram = DiagramFunctions(library)
+        except AttributeError:
+            self.diagram = None
 
 
 def _beside_plain_library() -> Optional[str]:

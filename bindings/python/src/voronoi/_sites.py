@@ -32,10 +32,17 @@ class Sites:
         _convert.require_finite(self.y, self.names[1])
 
 
-def _signature(sites: Sequence[str], with_box: bool, keywords: Dict[str, Any]) -> inspect.Signature:
+# The positional arguments after the sites and the box, with their defaults
+# (REQUIRED for none): most functions take min_distance there.
+REQUIRED = inspect.Parameter.empty
+MIN_DISTANCE = (("min_distance", 0.0),)
+
+
+def _signature(sites: Sequence[str], with_box: bool, trailing: Sequence[Tuple[str, Any]],
+               keywords: Dict[str, Any]) -> inspect.Signature:
     names = list(sites) + (["box"] if with_box else [])
     parameters = [inspect.Parameter(n, _POSITIONAL) for n in names]
-    parameters.append(inspect.Parameter("min_distance", _POSITIONAL, default=0.0))
+    parameters += [inspect.Parameter(n, _POSITIONAL, default=d) for n, d in trailing]
     parameters += [inspect.Parameter(k, _KEYWORD, default=v) for k, v in keywords.items()]
     return inspect.Signature(parameters)
 
@@ -82,8 +89,8 @@ def _form(values: Any) -> Tuple[str, Any]:
 def _points_form(first_form: str, args: Tuple[Any, ...], kwargs: Dict[str, Any], with_box: bool) -> bool:
     """Whether a call gives its sites as points. The shape of the call
     decides where it can (the points form has no second sequence before
-    its box, nor after it: its next argument is min_distance, a number),
-    else the first argument's form."""
+    its box, nor after it: its next argument, if any, is a number such as
+    min_distance), else the first argument's form."""
     if "points" in kwargs:
         return True
     if "xs" in kwargs or "ys" in kwargs:
@@ -98,10 +105,12 @@ def _points_form(first_form: str, args: Tuple[Any, ...], kwargs: Dict[str, Any],
 
 
 def bind(function: str, args: Tuple[Any, ...], kwargs: Dict[str, Any], with_box: bool,
-         keywords: Dict[str, Any], points_only: bool = False) -> Tuple[Sites, Dict[str, Any]]:
+         keywords: Dict[str, Any], points_only: bool = False,
+         trailing: Sequence[Tuple[str, Any]] = MIN_DISTANCE) -> Tuple[Sites, Dict[str, Any]]:
     """The sites and the other arguments (by name, defaults filled in) of a
-    call function(*args, **kwargs). Raises TypeError for arguments that fit
-    neither form, naming both."""
+    call function(*args, **kwargs); trailing names the positional arguments
+    after the sites and the box (a number each, if any). Raises TypeError
+    for arguments that fit neither form, naming both."""
     points = True
     if not points_only:
         first_form = "empty"
@@ -109,7 +118,7 @@ def bind(function: str, args: Tuple[Any, ...], kwargs: Dict[str, Any], with_box:
             first_form, first = _form(args[0])
             args = (first,) + tuple(args[1:])
         points = _points_form(first_form, args, kwargs, with_box)
-    signature = _signature(["points"] if points else ["xs", "ys"], with_box, keywords)
+    signature = _signature(["points"] if points else ["xs", "ys"], with_box, trailing, keywords)
     try:
         bound = signature.bind(*args, **kwargs)
     except TypeError as error:
