@@ -108,24 +108,21 @@ bool edgesOfHalfEdges(const int32_t *triangles, int32_t triangleCount,
         if (triangles[h] != triangles[oNext] || triangles[hNext] != triangles[o]) return -1;
         return o;
     };
-    int64_t count = 0;
-    for (int64_t h = 0; h < halfEdges; ++h) {
-        const int64_t o = twinOf(h);
-        if (o < 0 && neighbours[h] >= 0) return true;
-        count += o < 0 || h < o;
-    }
-    consistent = true;
-    if (!out.edges.allocate(memory, size_t(count))) return false;
+    // Room for every half-edge as an edge of its own: pages beyond the
+    // edges written are never touched.
+    if (!out.edges.allocate(memory, size_t(halfEdges))) return false;
     DelaunayEdge *edge = out.edges.data;
     for (int64_t h = 0; h < halfEdges; ++h) {
         const int64_t o = twinOf(h);
+        if (o < 0 && neighbours[h] >= 0) return true;
         if (o >= 0 && o < h) continue;
         const int32_t u = triangles[h], v = triangles[h % 3 == 2 ? h - 2 : h + 1];
         // Triangle h / 3 lies left of u -> v.
         const int32_t here = int32_t(h / 3), there = o < 0 ? -1 : int32_t(o / 3);
         *edge++ = u < v ? DelaunayEdge{u, v, here, there} : DelaunayEdge{v, u, there, here};
     }
-    out.count = int32_t(count);
+    consistent = true;
+    out.count = int32_t(edge - out.edges.data);
     return true;
 }
 
