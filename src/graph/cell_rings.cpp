@@ -199,10 +199,9 @@ bool buildRings(const RingInput &in, GraphMemory &memory, Rings &rings, bool &to
         tooLarge = true;
         return false;
     }
-    GraphArray<int32_t> offsets, incidence, neighbour;
+    GraphArray<int32_t> offsets, incidence;
     if (!offsets.allocate(memory, size_t(n) + 1) ||
-        !incidence.allocate(memory, 2 * size_t(in.edgeCount)) ||
-        !neighbour.allocate(memory, 2 * size_t(in.edgeCount)))
+        !incidence.allocate(memory, 2 * size_t(in.edgeCount)))
         return false;
     int32_t *start = offsets.data;
     std::fill(start, start + n + 1, 0);
@@ -219,7 +218,6 @@ bool buildRings(const RingInput &in, GraphMemory &memory, Rings &rings, bool &to
     for (int32_t e = 0; e < in.edgeCount; ++e)
         for (int side = 0; side < 2; ++side) {
             const int32_t s = sites[2 * e + side];
-            neighbour.data[start[s]] = sites[2 * e + 1 - side];
             incidence.data[start[s]++] = 2 * e + side;
         }
     for (int32_t s = n; s > 0; --s) start[s] = start[s - 1];
@@ -231,14 +229,18 @@ bool buildRings(const RingInput &in, GraphMemory &memory, Rings &rings, bool &to
         const int32_t begin = start[s], end = start[s + 1];
         if (end - begin < 2) continue;
         const AngularOrder order{x, y, x[s], y[s]};
-        int32_t *piece = incidence.data + begin, *other = neighbour.data + begin;
+        int32_t *piece = incidence.data + begin;
         const int32_t count = end - begin;
         if (count <= 16) {
             // First by a rounded pseudo-angle, then an insertion sort by the
             // exact order, which finds the rows already (or all but) sorted.
+            // The incidence names its edge, and so the neighbour.
             double key[16];
-            for (int32_t i = 0; i < count; ++i)
+            int32_t other[16];
+            for (int32_t i = 0; i < count; ++i) {
+                other[i] = sites[piece[i] ^ 1];
                 key[i] = pseudoAngle(double(x[other[i]]) - x[s], double(y[other[i]]) - y[s]);
+            }
             for (int32_t i = 1; i < count; ++i) {
                 const int32_t p = piece[i], o = other[i];
                 const double k = key[i];
@@ -263,7 +265,6 @@ bool buildRings(const RingInput &in, GraphMemory &memory, Rings &rings, bool &to
                 other[j] = o;
             }
         } else {
-            // The incidence names its edge, and so the neighbour.
             std::sort(piece, piece + count, [&order, sites](int32_t a, int32_t b) {
                 return order(sites[a ^ 1], sites[b ^ 1]);
             });
