@@ -131,6 +131,12 @@ bool sortTriangles(const int32_t *triangles, int32_t count, const int32_t *neigh
     return true;
 }
 
+template <typename T>
+void release(GraphArray<T> &array) {
+    graphRelease(array.data);
+    array.data = nullptr;
+}
+
 bool tooMany(int64_t count, bool &tooLarge) {
     if (count <= INT32_MAX) return false;
     tooLarge = true;
@@ -264,6 +270,15 @@ bool buildPlanarGraph(const SweptTopology &topology, const CellBox &box, bool bo
         else if (isCrossingReference(v))
             edgeVertices.data[i] = int32_t(interiorCount + crossingOfReference(v));
     }
+
+    // What only the edges needed goes before the rings take their memory.
+    release(sorted.corners);
+    release(sorted.neighbours);
+    release(delaunay.edges);
+    release(groups.root);
+    release(groups.x);
+    release(groups.y);
+    release(vertexOfGroup);
 
     Rings rings;
     const RingInput ringInput{&ranks, &box, vx, vy, written, edgeVertices.data, edgeSites.data};
