@@ -50,7 +50,8 @@ int32_t fill(const GraphInput &in, GraphMemory &memory, voronoi_diagram &d) {
                              triangulation.corners.data,
                              triangulation.triangleCount,
                              pairs.data,
-                             pairCount};
+                             pairCount,
+                             triangulation.halfEdges.data};
     CellBox box{};
     const bool boxHasArea = makeCellBox(in.borderX1, in.borderX2, in.borderY1, in.borderY2, box);
     if (!buildPlanarGraph(view, box, boxHasArea, memory, d.graph, tooLarge)) return failure();
