@@ -282,8 +282,9 @@ VORONOI_EXPORT int32_t VORONOI_CALL voronoi_diagram_hull(const voronoi_diagram *
  * The nearest site to each query point (x[q], y[q]): its index (a first
  * copy) in nearest[q], or -1 for a query with a NaN coordinate or when the
  * diagram has no finite site. Distances are compared exactly, so the answer
- * is a nearest site of the input floats; between sites at exactly the same
- * distance it is any one of them. The queries search a k-d tree over the
+ * is a nearest site of the input floats; of sites at exactly the same
+ * distance, the one of smallest index, on every platform and whatever the
+ * other queries of the call. The queries search a k-d tree over the
  * findable sites: O(log n) each among or near the sites, tens of
  * microseconds for one 1e30 away. A query with an infinite coordinate finds
  * the limit of the nearest site as it goes to infinity along its line (for

@@ -78,17 +78,19 @@ int32_t bruteForce(const Finder &f, double qx, double qy) {
     return best;
 }
 
-// "" when found is a nearest site to the query (any of a tie).
+// "" when found is the nearest site to the query, of a tie the one of
+// smallest index: the answer may not depend on the tree's arrangement (the
+// standard library's nth_element) or on the query before it.
 std::string checkAnswer(const Finder &f, double qx, double qy, int32_t found) {
     const int32_t want = bruteForce(f, qx, qy);
-    if (want < 0 || found < 0) {
-        if (want == found) return "";
+    if (want == found) return "";
+    if (want < 0 || found < 0)
         return "found " + std::to_string(found) + ", want " + std::to_string(want);
-    }
     if (!findable(f, found)) return "found " + std::to_string(found) + ", not a first copy";
     if (order(f, qx, qy, found, want) != 0)
         return "found " + std::to_string(found) + ", farther than " + std::to_string(want);
-    return "";
+    return "found " + std::to_string(found) + ", as near as " + std::to_string(want) +
+           ", which has the smaller index";
 }
 
 struct Query {

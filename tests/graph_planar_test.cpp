@@ -4,12 +4,15 @@
 // polygons of the same sites.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
+#include <utility>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "cell_builder.h"
+#include "exact_predicates.h"
 #include "planar_graph.h"
 #include "support/brute_delaunay.h"
 #include "support/cell_oracle.h"
@@ -179,7 +182,8 @@ TEST(GraphPlanar, BoxesFarLargerOrSmallerThanTheSpacing) {
     const Case cases[] = {
         {"box of FLT_MAX", xs, ys, {-m, m, -m, m}},
         {"box of 1e-30 about a site", xs, ys, {xs[3], xs[3] + 1e-30f, ys[3], ys[3] + 1e-30f}},
-        {"box of 1e-30 on an edge", {0, 1}, {0, 0}, {0.5f - 1e-30f, 0.5f + 1e-30f, -1e-30f, 1e-30f}},
+        {"box of 1e-30 on an edge", {0, 1}, {0, 0},
+         {0.5f - 1e-30f, 0.5f + 1e-30f, -1e-30f, 1e-30f}},
         {"box of 1e-30 at a vertex", {0, 1, 0.5f}, {0, 0, 1},
          {0.5f - 1e-30f, 0.5f + 1e-30f, 0.375f - 1e-30f, 0.375f + 1e-30f}},
     };
@@ -207,6 +211,64 @@ TEST(GraphPlanar, SiteOutsideTheBoxWithACellInside) {
     const Case c{"site left of the box", {-1, 1, 2, 1.5f}, {1, 0.5f, 2, 1}, {0, 3, 0, 3}};
     const Built b = expectSoundGraph(c);
     EXPECT_GT(vor_test::ringArea(b.data, 0), 0);
+}
+
+// The triangles counter-clockwise and each corner's opposite half-edge, by
+// brute force, as a triangulation hands them over.
+std::vector<int32_t> pairHalfEdges(TopologyFixture &f) {
+    std::vector<int32_t> &t = f.triangles;
+    for (size_t k = 0; k < t.size(); k += 3)
+        if (orientFloats(f.x[size_t(t[k])], f.y[size_t(t[k])], f.x[size_t(t[k + 1])],
+                         f.y[size_t(t[k + 1])], f.x[size_t(t[k + 2])], f.y[size_t(t[k + 2])]) < 0)
+            std::swap(t[k + 1], t[k + 2]);
+    std::vector<int32_t> opposite(t.size(), -1);
+    auto next = [](size_t h) { return h % 3 == 2 ? h - 2 : h + 1; };
+    for (size_t h = 0; h < t.size(); ++h)
+        for (size_t o = 0; o < t.size(); ++o)
+            if (t[h] == t[next(o)] && t[next(h)] == t[o]) opposite[h] = int32_t(o);
+    return opposite;
+}
+
+std::vector<std::pair<double, double>> sortedVertices(const PlanarGraphData &d) {
+    std::vector<std::pair<double, double>> v;
+    for (size_t i = 0; i < d.vertexX.size(); ++i) v.push_back({d.vertexX[i], d.vertexY[i]});
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+// Edges paired by the triangulation or by the graph itself, or a pairing
+// that does not hold together (then the graph pairs them itself): the
+// same graph.
+TEST(GraphPlanar, TheTriangulationsPairingGivesTheSameGraph) {
+    for (uint64_t seed = 100; seed < 110; ++seed) {
+        TestRng rng{seed};
+        std::vector<float> xs, ys;
+        for (int i = 0; i < 25; ++i) {
+            xs.push_back(float(rng.unit() * 3 - 1));
+            ys.push_back(float(rng.unit() * 3 - 1));
+        }
+        TopologyFixture f = vor_test::bruteForceTopology(xs, ys);
+        std::vector<int32_t> opposite = pairHalfEdges(f);
+        const float box[4] = {0, 1, 0, 1};
+        const Built own = build(f.view(), box);
+        SweptTopology withPairs = f.view();
+        withPairs.triangleNeighbours = opposite.data();
+        const Built paired = build(withPairs, box);
+        std::vector<int32_t> broken = opposite;
+        broken[seed % broken.size()] = int32_t(broken.size() + 5);
+        broken[(seed * 7) % broken.size()] = int32_t((seed * 7 + 1) % broken.size());
+        withPairs.triangleNeighbours = broken.data();
+        const Built misled = build(withPairs, box);
+        ASSERT_TRUE(own.ok && paired.ok && misled.ok) << "seed " << seed;
+        for (const Built *b : {&own, &paired, &misled}) {
+            EXPECT_EQ(vor_test::checkPlanarGraph(b->data, xs, ys), "") << "seed " << seed;
+            EXPECT_EQ(sortedVertices(b->data), sortedVertices(own.data)) << "seed " << seed;
+            EXPECT_EQ(b->data.edgeSites.size(), own.data.edgeSites.size()) << "seed " << seed;
+            for (int32_t i = 0; i < int32_t(xs.size()); ++i)
+                EXPECT_NEAR(vor_test::ringArea(b->data, i), vor_test::ringArea(own.data, i), 1e-12)
+                    << "seed " << seed << ", cell " << i;
+        }
+    }
 }
 
 TEST(GraphPlanar, BoxWithoutAreaKeepsTheTriangles) {

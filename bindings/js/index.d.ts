@@ -101,7 +101,7 @@ export type IndexedPolygon = Array<[x: number, y: number]> & { index: number };
 
 /**
  * The Voronoi diagram of the sites in a box as a planar graph, with the
- * Delaunay triangles and the convex hull, from one sweep, kept in the
+ * Delaunay triangles and the convex hull, from one triangulation, kept in the
  * WebAssembly module's memory until destroy(). Every array is computed on
  * first use and kept: the same object on each read, not to be changed.
  * After destroy() every member but points, box and destroy() throws.

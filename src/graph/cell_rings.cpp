@@ -6,23 +6,32 @@
 #include "edge_clipping.h"
 #include "distance_order.h"
 #include "exact_predicates.h"
+#include "growing_array.h"
 
 namespace vor {
 
 namespace {
 
-bool isFiniteFirstCopy(const SweptTopology &t, int32_t i) {
-    return t.firstCopy[i] == i && std::isfinite(t.x[i]) && std::isfinite(t.y[i]);
-}
-
-// The first-copy finite site nearest to (px, py), exactly; of equally near
-// ones the smallest index. -1 when there is none.
-int32_t nearestSite(const SweptTopology &t, double px, double py) {
+// The usable site nearest to (px, py), exactly; of equally near ones the
+// smallest input index. -1 when there is none.
+int32_t nearestSite(const RankedSites &t, double px, double py) {
     int32_t best = -1;
-    for (int32_t i = 0; i < t.siteCount; ++i) {
-        if (!isFiniteFirstCopy(t, i)) continue;
-        if (best < 0 || compareDistances(px, py, t.x[i], t.y[i], t.x[best], t.y[best]) < 0)
+    double bestDistance = 0;
+    const float *x = t.x.data, *y = t.y.data;
+    for (int32_t i = 0; i < t.count; ++i) {
+        if (!t.usable.data[i]) continue;
+        const double distance = roundedDistance2(px, py, x[i], y[i]);
+        if (best >= 0 && provenNearer(bestDistance, distance)) continue;
+        if (best < 0 || provenNearer(distance, bestDistance)) {
             best = i;
+            bestDistance = distance;
+            continue;
+        }
+        const int order = compareDistances(px, py, x[i], y[i], x[best], y[best]);
+        if (order < 0 || (order == 0 && t.siteAt.data[i] < t.siteAt.data[best])) {
+            best = i;
+            bestDistance = distance;
+        }
     }
     return best;
 }
@@ -53,7 +62,7 @@ double cornerAlong(const CellBox &box, int corner) {
 
 struct Assembler {
     const RingInput &in;
-    const SweptTopology &t;
+    const RankedSites &t;
     const CellBox &box;
     const int32_t *incidence;  // per site, edge * 2 + (1 when the site is site2)
     int32_t nearestToCorner[4] = {-2, -2, -2, -2};
@@ -80,7 +89,8 @@ struct Assembler {
         const int32_t best = nearestToCorner[corner];
         if (best < 0) return false;
         const EdgeEnd c = boxCorner(box, corner);
-        return compareDistances(c.x, c.y, t.x[site], t.y[site], t.x[best], t.y[best]) <= 0;
+        return compareDistances(c.x, c.y, t.x.data[site], t.y.data[site], t.x.data[best],
+                                t.y.data[best]) <= 0;
     }
 
     void addBoxEdge(int32_t a, int32_t b) {
@@ -153,6 +163,15 @@ struct Assembler {
     }
 };
 
+// A number in [0, 4) that grows with the angle of (dx, dy) from 0 up to
+// 2 pi, as the order below does (up to rounding).
+// Without branches on the quadrant, which no predictor guesses.
+double pseudoAngle(double dx, double dy) {
+    const double sum = std::fabs(dx) + std::fabs(dy);
+    const double p = sum > 0 ? dy / sum : 0;
+    return dx < 0 ? 2 - p : p + (dy < 0 ? 4.0 : 0.0);
+}
+
 // Counter-clockwise order of the neighbours' directions around a site:
 // the upper half-plane (from angle 0 up to, not including, pi) first, then
 // the exact turn within a half.
@@ -174,16 +193,15 @@ struct AngularOrder {
 }  // namespace
 
 bool buildRings(const RingInput &in, GraphMemory &memory, Rings &rings, bool &tooLarge) {
-    const SweptTopology &t = *in.topology;
-    const int32_t n = t.siteCount;
+    const RankedSites &t = *in.sites;
+    const int32_t n = t.count;
     if (2 * int64_t(in.edgeCount) > INT32_MAX) {
         tooLarge = true;
         return false;
     }
-    GraphArray<int32_t> offsets, incidence, neighbour;
+    GraphArray<int32_t> offsets, incidence;
     if (!offsets.allocate(memory, size_t(n) + 1) ||
-        !incidence.allocate(memory, 2 * size_t(in.edgeCount)) ||
-        !neighbour.allocate(memory, 2 * size_t(in.edgeCount)))
+        !incidence.allocate(memory, 2 * size_t(in.edgeCount)))
         return false;
     int32_t *start = offsets.data;
     std::fill(start, start + n + 1, 0);
@@ -200,22 +218,42 @@ bool buildRings(const RingInput &in, GraphMemory &memory, Rings &rings, bool &to
     for (int32_t e = 0; e < in.edgeCount; ++e)
         for (int side = 0; side < 2; ++side) {
             const int32_t s = sites[2 * e + side];
-            neighbour.data[start[s]] = sites[2 * e + 1 - side];
             incidence.data[start[s]++] = 2 * e + side;
         }
     for (int32_t s = n; s > 0; --s) start[s] = start[s - 1];
     start[0] = 0;
 
     // Each site's pieces in angular order of their neighbours.
+    const float *x = t.x.data, *y = t.y.data;
     for (int32_t s = 0; s < n; ++s) {
         const int32_t begin = start[s], end = start[s + 1];
         if (end - begin < 2) continue;
-        const AngularOrder order{t.x, t.y, t.x[s], t.y[s]};
-        int32_t *piece = incidence.data + begin, *other = neighbour.data + begin;
+        const AngularOrder order{x, y, x[s], y[s]};
+        int32_t *piece = incidence.data + begin;
         const int32_t count = end - begin;
-        // Insertion sort of the small rows; rows beyond that through an
-        // index sort, with the pieces and neighbours moved along.
         if (count <= 16) {
+            // First by a rounded pseudo-angle, then an insertion sort by the
+            // exact order, which finds the rows already (or all but) sorted.
+            // The incidence names its edge, and so the neighbour.
+            double key[16];
+            int32_t other[16];
+            for (int32_t i = 0; i < count; ++i) {
+                other[i] = sites[piece[i] ^ 1];
+                key[i] = pseudoAngle(double(x[other[i]]) - x[s], double(y[other[i]]) - y[s]);
+            }
+            for (int32_t i = 1; i < count; ++i) {
+                const int32_t p = piece[i], o = other[i];
+                const double k = key[i];
+                int32_t j = i;
+                for (; j > 0 && k < key[j - 1]; --j) {
+                    piece[j] = piece[j - 1];
+                    other[j] = other[j - 1];
+                    key[j] = key[j - 1];
+                }
+                piece[j] = p;
+                other[j] = o;
+                key[j] = k;
+            }
             for (int32_t i = 1; i < count; ++i) {
                 const int32_t p = piece[i], o = other[i];
                 int32_t j = i;
@@ -227,13 +265,9 @@ bool buildRings(const RingInput &in, GraphMemory &memory, Rings &rings, bool &to
                 other[j] = o;
             }
         } else {
-            // The incidence encodes its edge, whose other site is known:
-            // sort the incidences by their neighbour.
-            const int32_t *edgeSites = in.edgeSites;
-            std::sort(piece, piece + count, [&order, edgeSites](int32_t a, int32_t b) {
-                return order(edgeSites[a ^ 1], edgeSites[b ^ 1]);
+            std::sort(piece, piece + count, [&order, sites](int32_t a, int32_t b) {
+                return order(sites[a ^ 1], sites[b ^ 1]);
             });
-            for (int32_t i = 0; i < count; ++i) other[i] = edgeSites[piece[i] ^ 1];
         }
     }
 
@@ -245,45 +279,56 @@ bool buildRings(const RingInput &in, GraphMemory &memory, Rings &rings, bool &to
     Assembler assembler{in, t, *in.box, incidence.data, {-2, -2, -2, -2}, ring.data,
                         boxEdges.data, 0};
 
-    if (!rings.offsets.allocate(memory, size_t(n) + 1)) return false;
-    int32_t *cellStart = rings.offsets.data;
-    int64_t total = 0, boxTotal = 0;
-    cellStart[0] = 0;
+    // The rings in rank order, then each moved to its input site's place.
+    GraphArray<int32_t> rankStart;
+    if (!rankStart.allocate(memory, size_t(n) + 1)) return false;
+    GrowingArray<int32_t> byRank, boxVertices, boxSites;
+    rankStart.data[0] = 0;
     for (int32_t s = 0; s < n; ++s) {
-        if (isFiniteFirstCopy(t, s)) {
-            total += assembler.assemble(s, start[s], start[s + 1]);
-            boxTotal += assembler.boxEdgeCount;
+        int32_t size = 0;
+        if (t.usable.data[s]) {
+            size = assembler.assemble(s, start[s], start[s + 1]);
+            const int32_t box = assembler.boxEdgeCount;
+            if (byRank.count + size > INT32_MAX || boxSites.count + box > INT32_MAX) {
+                tooLarge = true;
+                return false;
+            }
+            if (!byRank.reserveMore(memory, size) || !boxVertices.reserveMore(memory, 2 * box) ||
+                !boxSites.reserveMore(memory, box))
+                return false;
+            std::copy(ring.data, ring.data + size, byRank.items.data + byRank.count);
+            byRank.count += size;
+            std::copy(boxEdges.data, boxEdges.data + 2 * box,
+                      boxVertices.items.data + boxVertices.count);
+            boxVertices.count += 2 * box;
+            std::fill(boxSites.items.data + boxSites.count,
+                      boxSites.items.data + boxSites.count + box, t.siteAt.data[s]);
+            boxSites.count += box;
         }
-        if (total > INT32_MAX || boxTotal > INT32_MAX) {
-            tooLarge = true;
-            return false;
-        }
-        cellStart[s + 1] = int32_t(total);
+        rankStart.data[s + 1] = rankStart.data[s] + size;
     }
-    if (!rings.vertices.allocate(memory, size_t(total)) ||
-        !rings.boxEdgeVertices.allocate(memory, 2 * size_t(boxTotal)) ||
-        !rings.boxEdgeSites.allocate(memory, size_t(boxTotal)))
+    if (!rings.offsets.allocate(memory, size_t(n) + 1) ||
+        !rings.vertices.allocate(memory, size_t(byRank.count)))
         return false;
-    int32_t boxWritten = 0;
-    for (int32_t s = 0; s < n; ++s) {
-        if (cellStart[s + 1] == cellStart[s]) continue;
-        const int32_t size = assembler.assemble(s, start[s], start[s + 1]);
-        std::copy(ring.data, ring.data + size, rings.vertices.data + cellStart[s]);
-        for (int32_t k = 0; k < assembler.boxEdgeCount; ++k) {
-            rings.boxEdgeVertices.data[2 * boxWritten] = boxEdges.data[2 * k];
-            rings.boxEdgeVertices.data[2 * boxWritten + 1] = boxEdges.data[2 * k + 1];
-            rings.boxEdgeSites.data[boxWritten] = s;
-            ++boxWritten;
-        }
+    int32_t *cellStart = rings.offsets.data;
+    cellStart[0] = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t r = t.rankOf.data[i];
+        const int32_t *from = byRank.items.data + rankStart.data[r];
+        const int32_t size = rankStart.data[r + 1] - rankStart.data[r];
+        std::copy(from, from + size, rings.vertices.data + cellStart[i]);
+        cellStart[i + 1] = cellStart[i] + size;
     }
-    rings.boxEdgeCount = boxWritten;
+    rings.boxEdgeCount = int32_t(boxSites.count);
+    std::swap(rings.boxEdgeVertices.data, boxVertices.items.data);
+    std::swap(rings.boxEdgeSites.data, boxSites.items.data);
     return true;
 }
 
-bool wholeBoxRing(const SweptTopology &t, const CellBox &box, GraphMemory &memory,
-                  Rings &rings) {
-    const int32_t n = t.siteCount;
-    const int32_t owner = nearestSite(t, box.centreX, box.centreY);
+bool wholeBoxRing(const RankedSites &t, const CellBox &box, GraphMemory &memory, Rings &rings) {
+    const int32_t n = t.count;
+    const int32_t nearest = nearestSite(t, box.centreX, box.centreY);
+    const int32_t owner = nearest >= 0 ? t.siteAt.data[nearest] : -1;
     const int32_t size = owner >= 0 ? 4 : 0;
     if (!rings.offsets.allocate(memory, size_t(n) + 1) ||
         !rings.vertices.allocate(memory, size_t(size)) ||

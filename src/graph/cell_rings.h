@@ -8,7 +8,7 @@
 
 #include "cell_builder.h"
 #include "graph_memory.h"
-#include "swept_topology.h"
+#include "site_ranks.h"
 
 namespace vor {
 
@@ -18,8 +18,9 @@ inline int32_t cornerReference(int32_t corner) { return -2 - corner; }
 inline bool isCornerReference(int32_t v) { return v <= -2; }
 inline int32_t cornerOfReference(int32_t v) { return -2 - v; }
 
+// Sites are ranks (site_ranks.h); the rings come out by input site.
 struct RingInput {
-    const SweptTopology *topology;
+    const RankedSites *sites;
     const CellBox *box;
     const double *vertexX;  // coordinates of the indexed vertices
     const double *vertexY;
@@ -33,22 +34,22 @@ struct Rings {
     GraphArray<int32_t> vertices;  // offsets[siteCount]
     int32_t boxEdgeCount = 0;
     GraphArray<int32_t> boxEdgeVertices;  // two per box edge
-    GraphArray<int32_t> boxEdgeSites;     // the cell's site per box edge
+    GraphArray<int32_t> boxEdgeSites;     // the cell's input site per box edge
 };
 
-// The rings of every first-copy site with finite coordinates (the others
-// empty). Between two edges whose ends lie on the box's boundary the ring
-// walks the boundary counter-clockwise, taking the corners on the way that
-// no site is strictly nearer to than the cell's own (so that rounding
-// cannot send a walk round the whole box), and each stretch of the walk
-// becomes a box edge. A ring of fewer than three vertices, or without
+// The rings of every usable site (the others empty), by input site.
+// Between two edges whose ends lie on the box's boundary the ring walks
+// the boundary counter-clockwise, taking the corners on the way that no
+// site is strictly nearer to than the cell's own (so that rounding cannot
+// send a walk round the whole box), and each stretch of the walk becomes
+// a box edge. A ring of fewer than three vertices, or without
 // positive area, is left empty. False when memory runs out, or with
 // tooLarge set when a count would pass 2^31 - 1.
 bool buildRings(const RingInput &input, GraphMemory &memory, Rings &rings, bool &tooLarge);
 
 // The ring and box edges of the site whose cell holds the whole box: its
 // four corners (as references).
-bool wholeBoxRing(const SweptTopology &topology, const CellBox &box, GraphMemory &memory,
+bool wholeBoxRing(const RankedSites &sites, const CellBox &box, GraphMemory &memory,
                   Rings &rings);
 
 }  // namespace vor

@@ -168,9 +168,20 @@ bool Builder::chooseSeed(int32_t seed[3]) {
             i0 = i;
         }
     }
+    // The rounded squared distances find the nearest up to their rounding
+    // (a relative error below 2^-50); the exact test decides among the few
+    // within 2^-40 of the least.
+    double least = std::numeric_limits<double>::infinity();
+    for (int32_t i = 0; i < m; ++i) {
+        if (sameSite(i, i0)) continue;
+        const double dx = double(x[i]) - x[i0], dy = double(y[i]) - y[i0];
+        least = std::min(least, dx * dx + dy * dy);
+    }
     int32_t i1 = NONE;
     for (int32_t i = 0; i < m; ++i) {
         if (sameSite(i, i0)) continue;
+        const double dx = double(x[i]) - x[i0], dy = double(y[i]) - y[i0];
+        if (dx * dx + dy * dy > least * (1 + 0x1p-40)) continue;
         if (i1 == NONE || compareDistances(x[i0], y[i0], x[i], y[i], x[i1], y[i1]) < 0) i1 = i;
     }
     if (i1 == NONE) return false;

@@ -1,7 +1,6 @@
 #include "delaunay_edges.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace vor {
 
@@ -64,7 +63,8 @@ bool bucketEdges(int64_t entryBound, int32_t siteCount, ForEach forEach, GraphMe
     for (int32_t s = 0; s < siteCount; ++s)
         for (int32_t k = start[s]; k < start[s + 1]; ++k) {
             const int32_t larger = int32_t(e[k] >> 32);
-            if (k == start[s] || (e[k] >> 32) != (e[k - 1] >> 32)) *++edge = {s, larger, -1, -1};
+            if (k == start[s] || (e[k] >> 32) != (e[k - 1] >> 32))
+                *++edge = {s, larger, -1, -1};
             const uint32_t tag = uint32_t(e[k]);
             if (tag == NO_TRIANGLE) continue;
             int32_t &side = (tag & 1) ? edge->right : edge->left;
@@ -92,21 +92,54 @@ bool edgesOfTriangles(const int32_t *triangles, int32_t triangleCount, int32_t s
     return bucketEdges(3 * int64_t(triangleCount), siteCount, forEach, memory, out, tooLarge);
 }
 
-bool edgesOfPairs(const SweptTopology &topology, GraphMemory &memory, DelaunayEdges &out,
-                  bool &tooLarge) {
-    const SweptTopology &t = topology;
-    auto valid = [&t](int32_t s) {
-        return s >= 0 && s < t.siteCount && t.firstCopy[s] == s && std::isfinite(t.x[s]) &&
-               std::isfinite(t.y[s]);
+bool edgesOfHalfEdges(const int32_t *triangles, int32_t triangleCount,
+                      const int32_t *neighbours, GraphMemory &memory, DelaunayEdges &out,
+                      bool &consistent, bool &tooLarge) {
+    consistent = false;
+    const int64_t halfEdges = 3 * int64_t(triangleCount);
+    if (halfEdges > INT32_MAX) {
+        tooLarge = true;
+        return false;
+    }
+    auto twinOf = [triangles, neighbours, halfEdges](int64_t h) -> int64_t {
+        const int64_t o = neighbours[h];
+        if (o < 0 || o >= halfEdges || neighbours[o] != h) return -1;
+        const int64_t hNext = h % 3 == 2 ? h - 2 : h + 1, oNext = o % 3 == 2 ? o - 2 : o + 1;
+        if (triangles[h] != triangles[oNext] || triangles[hNext] != triangles[o]) return -1;
+        return o;
     };
-    auto forEach = [&t, valid](auto emit) {
+    // Room for every half-edge as an edge of its own: pages beyond the
+    // edges written are never touched.
+    if (!out.edges.allocate(memory, size_t(halfEdges))) return false;
+    DelaunayEdge *edge = out.edges.data;
+    for (int64_t h = 0; h < halfEdges; ++h) {
+        const int64_t o = twinOf(h);
+        if (o < 0 && neighbours[h] >= 0) return true;
+        if (o >= 0 && o < h) continue;
+        const int32_t u = triangles[h], v = triangles[h % 3 == 2 ? h - 2 : h + 1];
+        // Triangle h / 3 lies left of u -> v.
+        const int32_t here = int32_t(h / 3), there = o < 0 ? -1 : int32_t(o / 3);
+        *edge++ = u < v ? DelaunayEdge{u, v, here, there} : DelaunayEdge{v, u, there, here};
+    }
+    consistent = true;
+    out.count = int32_t(edge - out.edges.data);
+    return true;
+}
+
+bool edgesOfPairs(const SweptTopology &topology, const RankedSites &ranks, GraphMemory &memory,
+                  DelaunayEdges &out, bool &tooLarge) {
+    const SweptTopology &t = topology;
+    const int32_t *rankOf = ranks.rankOf.data;
+    const uint8_t *usable = ranks.usable.data;
+    auto forEach = [&t, rankOf, usable](auto emit) {
         for (int32_t k = 0; k < t.pairCount; ++k) {
             const int32_t u = t.pairSites[2 * int64_t(k)], v = t.pairSites[2 * int64_t(k) + 1];
-            if (u == v || !valid(u) || !valid(v)) continue;
-            emit(u, v, NO_TRIANGLE);
+            if (u == v || u < 0 || v < 0 || u >= t.siteCount || v >= t.siteCount) continue;
+            const int32_t ru = rankOf[u], rv = rankOf[v];
+            if (usable[ru] && usable[rv]) emit(ru, rv, NO_TRIANGLE);
         }
     };
-    return bucketEdges(t.pairCount, t.siteCount, forEach, memory, out, tooLarge);
+    return bucketEdges(t.pairCount, ranks.count, forEach, memory, out, tooLarge);
 }
 
 }  // namespace vor

@@ -1,11 +1,12 @@
 // The Delaunay edges as undirected site pairs, with the triangle on each
 // side, found from the triangles by buckets of the smaller site (linear
-// time, no global sort).
+// time, no global sort). Sites are ranks (site_ranks.h).
 #pragma once
 
 #include <cstdint>
 
 #include "graph_memory.h"
+#include "site_ranks.h"
 #include "swept_topology.h"
 
 namespace vor {
@@ -30,10 +31,20 @@ struct DelaunayEdges {
 bool edgesOfTriangles(const int32_t *triangles, int32_t triangleCount, int32_t siteCount,
                       GraphMemory &memory, DelaunayEdges &out, bool &tooLarge);
 
-// From the sweep's site pairs, without triangles on either side; pairs
-// naming a site outside the input, a site twice, a later copy or a site
-// with a NaN or infinite coordinate are left out, and repeats merged.
-bool edgesOfPairs(const SweptTopology &topology, GraphMemory &memory, DelaunayEdges &out,
-                  bool &tooLarge);
+// The same edges from the triangles' own pairing (neighbours: per corner,
+// the opposite half-edge or -1, as in SweptTopology), in the triangles'
+// order: each edge once, from the first of its half-edges. When any pair
+// does not point back, or pairs half-edges of other sites, nothing is made
+// and consistent is false (the caller pairs the edges itself).
+bool edgesOfHalfEdges(const int32_t *triangles, int32_t triangleCount,
+                      const int32_t *neighbours, GraphMemory &memory, DelaunayEdges &out,
+                      bool &consistent, bool &tooLarge);
+
+// From the sweep's site pairs (input indices), without triangles on either
+// side; pairs naming a site outside the input, a site twice, a later copy
+// or a site with a NaN or infinite coordinate are left out, and repeats
+// merged.
+bool edgesOfPairs(const SweptTopology &topology, const RankedSites &ranks, GraphMemory &memory,
+                  DelaunayEdges &out, bool &tooLarge);
 
 }  // namespace vor

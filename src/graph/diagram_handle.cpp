@@ -8,6 +8,7 @@
 #include "cell_builder.h"
 #include "cell_measures.h"
 #include "delaunay.h"
+#include "lloyd_cells.h"
 
 namespace vor {
 
@@ -28,11 +29,7 @@ bool linePairs(const Triangulation &t, GraphMemory &memory, GraphArray<int32_t> 
     return true;
 }
 
-// What a handle holds; for a relaxation step only the graph (no copy of
-// the sites, no hull, no tree).
-enum class Parts { All, GraphOnly };
-
-int32_t fill(const GraphInput &in, GraphMemory &memory, voronoi_diagram &d, Parts parts) {
+int32_t fill(const GraphInput &in, GraphMemory &memory, voronoi_diagram &d) {
     const int32_t n = in.numSites;
     d.siteCount = n;
     bool tooLarge = false;
@@ -53,12 +50,11 @@ int32_t fill(const GraphInput &in, GraphMemory &memory, voronoi_diagram &d, Part
                              triangulation.corners.data,
                              triangulation.triangleCount,
                              pairs.data,
-                             pairCount};
+                             pairCount,
+                             triangulation.halfEdges.data};
     CellBox box{};
     const bool boxHasArea = makeCellBox(in.borderX1, in.borderX2, in.borderY1, in.borderY2, box);
     if (!buildPlanarGraph(view, box, boxHasArea, memory, d.graph, tooLarge)) return failure();
-    if (parts == Parts::GraphOnly) return 0;
-
     if (!d.hull.allocate(memory, std::size_t(triangulation.hullCount)))
         return VORONOI_GRAPH_ERROR_OUT_OF_MEMORY;
     d.hullCount = triangulation.hullCount;
@@ -84,7 +80,7 @@ int32_t createDiagram(const GraphInput &in, AllocationSeam *seam, voronoi_diagra
     voronoi_diagram *d = nullptr;
     if (block != nullptr) {
         d = new (block) voronoi_diagram();
-        status = fill(in, memory, *d, Parts::All);
+        status = fill(in, memory, *d);
     }
     if (seam != nullptr) seam->allocationsMade = memory.allocationCount;
     if (status != 0) {
@@ -121,19 +117,21 @@ int32_t relaxSites(const GraphInput &in, int32_t iterations, float *outX, float 
         std::copy(in.siteX, in.siteX + n, x.data);
         std::copy(in.siteY, in.siteY + n, y.data);
     }
-    // Each step is the diagram of the sites so far; its memory goes before
-    // the next one's.
-    for (int32_t step = 0; step < iterations && status == 0; ++step) {
-        GraphInput current = in;
-        current.siteX = x.data;
-        current.siteY = y.data;
-        voronoi_diagram d;
-        status = fill(current, memory, d, Parts::GraphOnly);
-        if (status != 0) break;
-        cellMeasures(d.graph, centroidX.data, centroidY.data, area.data);
+    CellBox box{};
+    const bool boxHasArea = makeCellBox(in.borderX1, in.borderX2, in.borderY1, in.borderY2, box);
+    // Each step triangulates the sites so far and measures the cells from
+    // the triangles; its memory goes before the next one's.
+    for (int32_t step = 0; step < iterations && status == 0 && boxHasArea; ++step) {
+        Triangulation triangulation;
+        bool tooLarge = false;
+        if (!triangulate(n, x.data, y.data, memory, triangulation, tooLarge) ||
+            !lloydCells(triangulation, n, x.data, y.data, box, memory, centroidX.data,
+                        centroidY.data, area.data)) {
+            status = tooLarge ? VORONOI_GRAPH_ERROR_TOO_LARGE : VORONOI_GRAPH_ERROR_OUT_OF_MEMORY;
+            break;
+        }
         for (int32_t i = 0; i < n; ++i) {
-            const int32_t begin = d.graph.cellOffsets.data[i], end = d.graph.cellOffsets.data[i + 1];
-            if (end - begin < 3 || !(area.data[i] > 0)) continue;
+            if (!(area.data[i] > 0)) continue;
             x.data[i] = float(centroidX.data[i]);
             y.data[i] = float(centroidY.data[i]);
         }

@@ -63,13 +63,14 @@ bool onOneSide(const CellBox &box, const ClippedEnd &a, const ClippedEnd &b) {
 
 }  // namespace
 
-bool clipEdge(const EdgeLine &line, const CellBox &box, EdgeEnd from, EdgeEnd to,
+bool clipEdge(EdgeEnd p, EdgeEnd q, const CellBox &box, EdgeEnd from, EdgeEnd to,
               ClippedEnd &fromOut, ClippedEnd &toOut) {
     const bool fromInside = insideBox(box, from), toInside = insideBox(box, to);
     if (fromInside && toInside) {
         fromOut = vertexEnd(from);
         toOut = vertexEnd(to);
     } else {
+        const EdgeLine line = bisectorLine(p.x, p.y, q.x, q.y, box);
         const Axes a{{box.minX, box.minY}, {box.maxX, box.maxY}, {box.centreX, box.centreY},
                      {line.nx, line.ny}, line.c};
         const double dir[2] = {-line.ny, line.nx};

@@ -41,14 +41,14 @@ inline EdgeEnd boxCorner(const CellBox &box, int32_t k) {
     return {k == 1 || k == 2 ? box.maxX : box.minX, k >= 2 ? box.maxY : box.minY};
 }
 
-// Clips the edge from `from` (its end at -dir, dir = (-ny, nx)) to `to`
-// (at +dir). An end inside the closed box stays the vertex itself; where
-// the edge leaves the box the end is the crossing, from the line's
-// equation, exactly on the side it crosses and within its range, or the
-// corner when it lands there. False when nothing of the edge but at most
+// Clips the edge of sites p and q from `from` (its end at -dir, dir =
+// (-ny, nx) of their line) to `to` (at +dir). An end inside the closed box
+// stays the vertex itself; where the edge leaves the box the end is the
+// crossing, from the line's equation, exactly on the side it crosses and
+// within its range, or the corner when it lands there. False when nothing of the edge but at most
 // one point lies in the box, or when the part lies along a side of the box
 // (the cell beyond that side then has no area in the box).
-bool clipEdge(const EdgeLine &line, const CellBox &box, EdgeEnd from, EdgeEnd to,
+bool clipEdge(EdgeEnd p, EdgeEnd q, const CellBox &box, EdgeEnd from, EdgeEnd to,
               ClippedEnd &fromOut, ClippedEnd &toOut);
 
 }  // namespace vor

@@ -90,6 +90,10 @@ bool provenFarther(const Search &s, double px, double py, double distance) {
                                  s.best->y * s.scale) > 0;
 }
 
+// Of sites at the same distance the smallest index wins, so that the answer
+// depends neither on how nth_element arranged the tree (each standard
+// library has its own) nor on the entry the search started from. Ties are
+// never pruned: a region is skipped only when proven strictly farther.
 void consider(Search &s, const TreeSite &e) {
     if (&e == s.best) return;
     const double x = e.x * s.scale, y = e.y * s.scale;
@@ -100,7 +104,7 @@ void consider(Search &s, const TreeSite &e) {
                                           s.best->y * s.scale);
         if (order == 0)
             order = compareDistances(s.queryX, s.queryY, e.x, e.y, s.best->x, s.best->y);
-        if (order >= 0) return;
+        if (order > 0 || (order == 0 && e.site > s.best->site)) return;
     }
     s.best = &e;
     s.bestDistance = d;
@@ -155,9 +159,12 @@ void searchTowardsInfinity(const SiteTree &tree, LimitSearch &s, int64_t node, i
     if (hi - lo <= SITE_TREE_LEAF) {
         for (int32_t i = lo; i < hi; ++i) {
             const TreeSite &e = tree.sites.data[i];
-            if (s.best == nullptr || compareTowardsInfinity(s.qx, s.qy, e.x, e.y, s.best->x,
-                                                            s.best->y) < 0)
+            if (s.best == nullptr) {
                 s.best = &e;
+                continue;
+            }
+            const int order = compareTowardsInfinity(s.qx, s.qy, e.x, e.y, s.best->x, s.best->y);
+            if (order < 0 || (order == 0 && e.site < s.best->site)) s.best = &e;
         }
         return;
     }

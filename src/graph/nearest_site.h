@@ -43,16 +43,17 @@ bool buildSiteTree(const SiteArrays &sites, const int32_t *firstCopy, GraphMemor
 
 // The input index of a nearest site to (qx, qy), or -1 for a query with a
 // NaN coordinate or an empty tree. Distances are compared exactly, at any
-// size of the coordinates; between sites at the same distance the answer
-// is any one of them. O(log n) for a query among or near the sites.
+// size of the coordinates; of sites at the same distance, the one of
+// smallest index. O(log n) for a query among or near the sites.
 //
 // A query with an infinite coordinate finds the limit of the nearest site
 // as the query goes to infinity along its line: with qx = +inf and qy
 // finite, a site of largest x, of those the nearest to qy in y (likewise
 // for -inf and for qy); with both infinite, a site farthest along the
-// diagonal (sign qx, sign qy), of those the nearest to the origin. Such a
-// query reads the tree's regions that reach the sites' box's far side
-// (its far corner): O(sqrt n) for sites spread over the box.
+// diagonal (sign qx, sign qy), of those the nearest to the origin (ties,
+// again, to the smallest index). Such a query reads the tree's regions
+// that reach the sites' box's far side (its far corner): O(sqrt n) for
+// sites spread over the box.
 int32_t nearestSite(const SiteTree &tree, double qx, double qy);
 
 // nearestSite for count queries, into nearest[0 .. count - 1]. Each search

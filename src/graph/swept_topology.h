@@ -21,6 +21,11 @@ struct SweptTopology {
     // no triangles, the neighbours along the line the sites lie on.
     const int32_t *pairSites;
     int32_t pairCount;
+    // Optional (null when unknown): per corner k of triangle t, the
+    // opposite half-edge of the edge from corner k to corner k + 1, as
+    // 3 * (its triangle) + (its corner), or -1 on the hull. Saves the graph
+    // pairing the triangles' edges itself; checked before it is trusted.
+    const int32_t *triangleNeighbours = nullptr;
 };
 
 }  // namespace vor

@@ -35,7 +35,7 @@ int32_t thirdSite(const int32_t *triangle, int32_t p, int32_t q) {
 
 }  // namespace
 
-bool groupVertices(const SweptTopology &topology, const int32_t *triangles,
+bool groupVertices(const RankedSites &sites, const int32_t *triangles,
                    int32_t triangleCount, const DelaunayEdges &edges, GraphMemory &memory,
                    VertexGroups &groups) {
     const size_t count = size_t(triangleCount);
@@ -44,7 +44,7 @@ bool groupVertices(const SweptTopology &topology, const int32_t *triangles,
         return false;
     int32_t *parent = groups.root.data;
     for (int32_t t = 0; t < triangleCount; ++t) parent[t] = t;
-    const float *x = topology.x, *y = topology.y;
+    const float *x = sites.x.data, *y = sites.y.data;
     for (int32_t k = 0; k < edges.count; ++k) {
         const DelaunayEdge &e = edges.edges.data[k];
         if (e.left < 0 || e.right < 0) continue;

@@ -6,7 +6,7 @@
 
 #include "delaunay_edges.h"
 #include "graph_memory.h"
-#include "swept_topology.h"
+#include "site_ranks.h"
 
 namespace vor {
 
@@ -19,8 +19,8 @@ struct VertexGroups {
 // Joins two triangles across a shared edge when its four sites lie on one
 // circle (exactly), or when their positions round to the same point (then
 // the edge between them would have no length). A group's position is the
-// circumcentre of its first triangle. triangles: counter-clockwise sites.
-bool groupVertices(const SweptTopology &topology, const int32_t *triangles,
+// circumcentre of its first triangle. triangles: counter-clockwise ranks.
+bool groupVertices(const RankedSites &sites, const int32_t *triangles,
                    int32_t triangleCount, const DelaunayEdges &edges, GraphMemory &memory,
                    VertexGroups &groups);
 

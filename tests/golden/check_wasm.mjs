@@ -3,7 +3,9 @@
 //   node check_wasm.mjs [--exact] [--wasm FILE] CASES...
 //
 // cases.txt checks voronoi(), graph_cases.txt the graph library's
-// voronoi_edges and voronoi_cells.
+// voronoi_edges and voronoi_cells and, when the module exports them, the
+// diagram handle's functions (otherwise their expectations are counted as
+// skipped).
 //
 // The same checks as golden_check: the count, every output bit (or the
 // hash of them) and nothing written past the count, with the sites'
@@ -116,7 +118,8 @@ export function hash(words, canonicalNan) {
 }
 
 // --- the data files: cases.txt, and graph_cases.txt (the same inputs with
-// a 'graph K EH EC V CH' expectation; see golden_graph.h)
+// 'graph K EH EC V CH' and 'diagram V E R T H GH CH CC RH RC FH'
+// expectations; see golden_graph.h)
 function* readCases(text) {
   const tokens = text.split('\n').filter((l) => !l.startsWith('#')).join(' ').split(/\s+/).filter(Boolean);
   let at = 0;
@@ -158,6 +161,14 @@ function* readCases(text) {
       c.edgeCanonicalHash = BigInt('0x' + next());
       c.vertexCount = parseInt(next(), 10);
       c.cellHash = BigInt('0x' + next());
+      word('diagram');
+      const counts = [0, 1, 2, 3, 4].map(() => parseInt(next(), 10));
+      const hashes = [0, 1, 2, 3, 4, 5].map(() => BigInt('0x' + next()));
+      c.diagram = {
+        vertexCount: counts[0], edgeCount: counts[1], ringCount: counts[2], triangleCount: counts[3], hullCount: counts[4],
+        graphHash: hashes[0], centroidHash: hashes[1], centroidCanonicalHash: hashes[2],
+        relaxHash: hashes[3], relaxCanonicalHash: hashes[4], findHash: hashes[5],
+      };
       word('end');
       yield c;
       continue;
@@ -344,6 +355,220 @@ function compareGraph(c, r, anyNan, state) {
   return `edge hash ${h.toString(16)}, expected ${c.edgeHash.toString(16)}`;
 }
 
+// --- the diagram handle, as golden_diagram.c runs it
+const RELAX_STEPS = 2;
+const QUERY_STEPS = [-0.5, 0, 0.25, 0.5, 0.75, 1, 1.5];
+const QUERY_SITES = 8;
+const CANARY_DOUBLE = -0.125;
+export const hasDiagram = (exports) => typeof exports.voronoi_diagram_create === 'function';
+
+// golden_diagram_queries: a lattice over the box and past it, in double,
+// then the first sites.
+function diagramQueries(c) {
+  const [x1, x2, y1, y2] = c.box.map(floatOfBits);
+  const x = [];
+  const y = [];
+  for (const ty of QUERY_STEPS) {
+    for (const tx of QUERY_STEPS) {
+      x.push(x1 + tx * (x2 - x1));
+      y.push(y1 + ty * (y2 - y1));
+    }
+  }
+  for (let s = 0; s < c.n && s < QUERY_SITES; ++s) {
+    x.push(floatOfBits(c.x[s]));
+    y.push(floatOfBits(c.y[s]));
+  }
+  return { x, y };
+}
+
+// A double's words, low first, with a NaN made 7ff8000000000000 if asked.
+function doubleWords(lo, hi, canonicalNan) {
+  const isNan = (hi & 0x7ff00000) >>> 0 === 0x7ff00000 && ((hi & 0xfffff) !== 0 || lo !== 0);
+  return canonicalNan && isNan ? [0, 0x7ff80000] : [lo, hi];
+}
+
+// Blocks of the module's memory with canaries after their items.
+class Arena {
+  constructor(exports) {
+    this.exports = exports;
+    this.blocks = [];
+  }
+  words(count, canary) {
+    const base = this.exports.malloc(4 * (count + 2 * GUARD) + 8) >>> 0;
+    if (base === 0) throw new Error('out of memory');
+    this.blocks.push(base);
+    const at = (base + 7) & ~7;
+    const block = { at, count, canary, fill: () => this.u32().fill(canary, at / 4, at / 4 + count + 2 * GUARD) };
+    block.fill();
+    return block;
+  }
+  int32s(items) { return this.words(items, CANARY_BITS); }
+  doubles(items) {
+    const block = this.words(2 * items, 0);
+    block.fill = () => new Float64Array(this.exports.memory.buffer).fill(CANARY_DOUBLE, block.at / 8, block.at / 8 + items + GUARD);
+    block.fill();
+    return block;
+  }
+  u32() { return new Uint32Array(this.exports.memory.buffer); }
+  untouched(block, from, to) {
+    if (block.canary === 0) {
+      const f = new Float64Array(this.exports.memory.buffer);
+      for (let j = from; j < to; ++j) if (f[block.at / 8 + j] !== CANARY_DOUBLE) return false;
+      return true;
+    }
+    const m = this.u32();
+    for (let j = from; j < to; ++j) if (m[block.at / 4 + j] !== block.canary) return false;
+    return true;
+  }
+  release() {
+    for (const b of this.blocks) this.exports.free(b);
+  }
+}
+
+// The five getters: their columns (int32 or double, `width` per item).
+const PARTS = [
+  { name: 'voronoi_diagram_vertices', columns: 2, width: 1, isDouble: true },
+  { name: 'voronoi_diagram_edges', columns: 4, width: 1 },
+  { name: 'voronoi_diagram_cells', columns: 1, width: 1, offsets: true },
+  { name: 'voronoi_diagram_triangles', columns: 1, width: 3 },
+  { name: 'voronoi_diagram_hull', columns: 1, width: 1 },
+];
+
+// One getter under its capacity rule: the count with capacity 0, nothing
+// written with one item too few, every item with exactly enough.
+function readPart(arena, handle, part, n, offsets) {
+  const fn = arena.exports[part.name];
+  const call = (cols, capacity) => fn(handle, ...(part.offsets ? [offsets ? offsets.at : 0] : []), ...cols, capacity);
+  const count = part.offsets ? fn(handle, 0, 0, 0) : call(new Array(part.columns).fill(0), 0);
+  if (count < 0) throw new Error(`${part.name} with capacity 0 returned ${count}`);
+  const entries = count * part.width;
+  const blocks = [];
+  for (let k = 0; k < part.columns; ++k) blocks.push(part.isDouble ? arena.doubles(entries) : arena.int32s(entries));
+  const untouched = (from) => blocks.every((b) => arena.untouched(b, from, entries + GUARD));
+  const cols = blocks.map((b) => b.at);
+  if (count > 0) {
+    const again = call(cols, count - 1);
+    if (again !== count || !untouched(0)) throw new Error(`${part.name} with capacity ${count - 1} returned ${again} or wrote items, expected ${count}`);
+  }
+  const got = call(cols, count);
+  if (got !== count || !untouched(entries)) throw new Error(`${part.name} with capacity ${count} returned ${got} or wrote past it`);
+  const m = arena.u32();
+  if (part.offsets && (m[offsets.at / 4] !== 0 || m[offsets.at / 4 + n] !== count || !arena.untouched(offsets, n + 1, n + 1 + GUARD))) {
+    throw new Error(`${part.name}: offsets from ${m[offsets.at / 4]} to ${m[offsets.at / 4 + n]} for ${count} entries, or written past`);
+  }
+  return { count, blocks };
+}
+
+// The case's diagram: the counts and hashes of golden_diagram_compute.
+function runDiagram(exports, c) {
+  const n = c.n;
+  const arena = new Arena(exports);
+  let handle = 0;
+  try {
+    const xs = arena.int32s(n);
+    const ys = arena.int32s(n);
+    arena.u32().set(c.x, xs.at / 4);
+    arena.u32().set(c.y, ys.at / 4);
+    const [x1, x2, y1, y2] = c.box.map(floatOfBits);
+    const out = arena.int32s(1);
+    const status = exports.voronoi_diagram_create(n, x1, x2, y1, y2, xs.at, ys.at, out.at);
+    handle = arena.u32()[out.at / 4];
+    if (status !== 0 || handle === 0) return { error: `voronoi_diagram_create returned ${status}` };
+    const offsets = arena.int32s(n + 1);
+    const parts = PARTS.map((part) => readPart(arena, handle, part, n, offsets));
+    const [vertices, edges, cells, triangles, hull] = parts;
+    let m = arena.u32();
+    const graph = [];
+    for (let j = 0; j < vertices.count; ++j) {
+      for (const b of vertices.blocks) graph.push(m[b.at / 4 + 2 * j], m[b.at / 4 + 2 * j + 1]);
+    }
+    for (let j = 0; j < edges.count; ++j) for (const b of edges.blocks) graph.push(m[b.at / 4 + j]);
+    for (let i = 0; i <= n; ++i) graph.push(m[offsets.at / 4 + i]);
+    for (const part of [cells, triangles, hull]) {
+      const b = part.blocks[0];
+      for (let j = 0; j < part.count * (part === triangles ? 3 : 1); ++j) graph.push(m[b.at / 4 + j]);
+    }
+
+    const measures = [arena.doubles(n), arena.doubles(n), arena.doubles(n)];
+    const got = exports.voronoi_diagram_centroids(handle, ...measures.map((b) => b.at));
+    if (got !== n || !measures.every((b) => arena.untouched(b, n, n + GUARD))) {
+      return { error: `voronoi_diagram_centroids returned ${got} or wrote past ${n}` };
+    }
+    m = arena.u32();
+    const centroids = [[], []];
+    for (let i = 0; i < n; ++i) {
+      for (const b of measures) {
+        const lo = m[b.at / 4 + 2 * i];
+        const hi = m[b.at / 4 + 2 * i + 1];
+        centroids[0].push(...doubleWords(lo, hi, false));
+        centroids[1].push(...doubleWords(lo, hi, true));
+      }
+    }
+
+    const q = diagramQueries(c);
+    const qx = arena.doubles(q.x.length);
+    const qy = arena.doubles(q.y.length);
+    const f = new Float64Array(exports.memory.buffer);
+    f.set(q.x, qx.at / 8);
+    f.set(q.y, qy.at / 8);
+    const nearest = arena.int32s(q.x.length);
+    const found = exports.voronoi_diagram_find(handle, q.x.length, qx.at, qy.at, nearest.at);
+    if (found !== q.x.length || !arena.untouched(nearest, q.x.length, q.x.length + GUARD)) {
+      return { error: `voronoi_diagram_find returned ${found} for ${q.x.length} queries or wrote past them` };
+    }
+    const sites = Array.from(new Int32Array(exports.memory.buffer, nearest.at, q.x.length));
+    if (sites.some((s) => s < -1 || s >= n)) return { error: 'voronoi_diagram_find gave a site out of range' };
+    exports.voronoi_diagram_free(handle);
+    handle = 0;
+
+    const rx = arena.int32s(n);
+    const ry = arena.int32s(n);
+    const relaxed = exports.voronoi_relax(n, x1, x2, y1, y2, xs.at, ys.at, RELAX_STEPS, rx.at, ry.at);
+    if (relaxed !== 0 || !arena.untouched(rx, n, n + GUARD) || !arena.untouched(ry, n, n + GUARD)) {
+      return { error: `voronoi_relax returned ${relaxed} or wrote past ${n}` };
+    }
+    m = arena.u32();
+    const relax = [];
+    for (let i = 0; i < n; ++i) relax.push(m[rx.at / 4 + i], m[ry.at / 4 + i]);
+    return {
+      vertexCount: vertices.count, edgeCount: edges.count, ringCount: cells.count, triangleCount: triangles.count, hullCount: hull.count,
+      graphHash: hash(graph, false),
+      centroidHash: hash(centroids[0], false),
+      centroidCanonicalHash: hash(centroids[1], false),
+      relaxHash: hash(relax, false),
+      relaxCanonicalHash: hash(relax, true),
+      findHash: hash(sites.map((s) => s >>> 0), false),
+    };
+  } catch (e) {
+    return { error: e.message };
+  } finally {
+    if (handle !== 0) exports.voronoi_diagram_free(handle);
+    arena.release();
+  }
+}
+
+function compareDiagram(want, got, anyNan, state) {
+  const counts = ['vertexCount', 'edgeCount', 'ringCount', 'triangleCount', 'hullCount'];
+  if (counts.some((k) => got[k] !== want[k])) {
+    return `diagram of ${counts.map((k) => got[k]).join(', ')} vertices, edges, ring entries, triangles, hull sites; expected ${counts.map((k) => want[k]).join(', ')}`;
+  }
+  const hashes = [
+    ['diagram graph', 'graphHash'],
+    ['diagram find', 'findHash'],
+    ['diagram centroid', 'centroidHash', 'centroidCanonicalHash'],
+    ['relax', 'relaxHash', 'relaxCanonicalHash'],
+  ];
+  for (const [what, key, canonical] of hashes) {
+    if (got[key] === want[key]) continue;
+    if (canonical && anyNan && got[canonical] === want[canonical]) {
+      state.nanOnly = true;
+      continue;
+    }
+    return `${what} hash ${got[key].toString(16).padStart(16, '0')}, expected ${want[key].toString(16).padStart(16, '0')}`;
+  }
+  return undefined;
+}
+
 async function main() {
   const args = process.argv.slice(2);
   let anyNan = true;
@@ -365,6 +590,7 @@ async function main() {
   let failed = 0;
   let nanOnlyCases = 0;
   let viaPackage = 0;
+  let diagramSkipped = 0;
   for (const file of files) {
   try {
     for (const c of readCases(readFileSync(file, 'utf8'))) {
@@ -373,6 +599,12 @@ async function main() {
       if (c.cellHash !== undefined) {
         const run = runGraph(exports, c);
         problem = run.error ?? compareGraph(c, run, anyNan, state);
+        if (problem === undefined && !hasDiagram(exports)) {
+          diagramSkipped += 1;
+        } else if (problem === undefined) {
+          const d = runDiagram(exports, c);
+          problem = d.error ?? compareDiagram(c.diagram, d, anyNan, state);
+        }
       } else {
         const run = runRaw(exports, c);
         problem = run.error ?? compare(c, run.bits, anyNan, state);
@@ -397,6 +629,9 @@ async function main() {
     console.log(`golden: ${nanOnlyCases} cases differ from the reference only in the sign or payload of NaN outputs`);
   }
   console.log(`golden: ${viaPackage} cases also through the package's segments()`);
+  if (diagramSkipped > 0) {
+    console.log(`golden: ${diagramSkipped} diagram expectations skipped: the module exports no voronoi_diagram_* functions`);
+  }
   console.log(`golden (wasm): ${passed} passed, ${failed} failed`);
   return failed === 0 && passed > 0 ? 0 : 1;
 }

@@ -49,7 +49,10 @@ static int read_floats(FILE *in, float *out, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         uint64_t bits;
         if (!read_u64(in, &bits, 16) || bits > 0xFFFFFFFFu) return 0;
-        out[i] = golden_float((uint32_t)bits);
+        /* Stored, not returned as a float: the 32-bit x86 ABI returns floats
+           in an x87 register, whose loads quiet a signalling NaN. */
+        const uint32_t word = (uint32_t)bits;
+        memcpy(&out[i], &word, sizeof word);
     }
     return 1;
 }

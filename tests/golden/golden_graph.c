@@ -1,6 +1,7 @@
 /* Running the graph library's golden cases and reading and writing their
    file. */
 #include "golden_graph.h"
+#include "golden_fnv.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -8,29 +9,6 @@
 #define GUARD 8
 #define CANARY_SITE (-0x5EED)
 #define CANARY_BITS 0xCAFEF00Du
-
-static void fnv_bytes(uint64_t *h, const void *data, size_t size) {
-    const unsigned char *p = (const unsigned char *)data;
-    /* Little-endian on every tested platform; the value, not the memory, is
-       hashed, byte by byte from the lowest. */
-    for (size_t i = 0; i < size; ++i) {
-        *h ^= p[i];
-        *h *= UINT64_C(0x100000001B3);
-    }
-}
-
-static void fnv_u32(uint64_t *h, uint32_t v) {
-    unsigned char b[4];
-    for (int i = 0; i < 4; ++i) b[i] = (unsigned char)(v >> (8 * i));
-    fnv_bytes(h, b, 4);
-}
-
-static void fnv_double(uint64_t *h, double v) {
-    uint64_t bits;
-    memcpy(&bits, &v, sizeof bits);
-    fnv_u32(h, (uint32_t)bits);
-    fnv_u32(h, (uint32_t)(bits >> 32));
-}
 
 static uint32_t float_bits(float v, int canonicalNan) {
     const uint32_t bits = golden_bits(v);
@@ -61,15 +39,15 @@ static int run_edges(const golden_graph_fns *fns, const golden_case *c, golden_g
                     ok = 0;
                 }
         if (ok) {
-            uint64_t h = UINT64_C(0xCBF29CE484222325), hc = h;
+            uint64_t h = GOLDEN_FNV_START, hc = h;
             for (int32_t j = 0; j < k; ++j) {
                 for (int a = 0; a < 4; ++a) {
-                    fnv_u32(&h, float_bits(f[a * room + (size_t)j], 0));
-                    fnv_u32(&hc, float_bits(f[a * room + (size_t)j], 1));
+                    golden_fnv_u32(&h, float_bits(f[a * room + (size_t)j], 0));
+                    golden_fnv_u32(&hc, float_bits(f[a * room + (size_t)j], 1));
                 }
                 for (int a = 0; a < 2; ++a) {
-                    fnv_u32(&h, (uint32_t)s[a * room + (size_t)j]);
-                    fnv_u32(&hc, (uint32_t)s[a * room + (size_t)j]);
+                    golden_fnv_u32(&h, (uint32_t)s[a * room + (size_t)j]);
+                    golden_fnv_u32(&hc, (uint32_t)s[a * room + (size_t)j]);
                 }
             }
             r->edgeCount = k;
@@ -105,11 +83,11 @@ static int run_cells(const golden_graph_fns *fns, const golden_case *c, golden_g
                 ok = 0;
             }
         if (ok) {
-            uint64_t h = UINT64_C(0xCBF29CE484222325);
-            for (int32_t i = 0; i <= c->n; ++i) fnv_u32(&h, (uint32_t)offsets[i]);
+            uint64_t h = GOLDEN_FNV_START;
+            for (int32_t i = 0; i <= c->n; ++i) golden_fnv_u32(&h, (uint32_t)offsets[i]);
             for (int32_t j = 0; j < total; ++j) {
-                fnv_double(&h, v[j]);
-                fnv_double(&h, v[room + (size_t)j]);
+                golden_fnv_double(&h, v[j]);
+                golden_fnv_double(&h, v[room + (size_t)j]);
             }
             r->vertexCount = total;
             r->cellHash = h;
@@ -123,7 +101,8 @@ static int run_cells(const golden_graph_fns *fns, const golden_case *c, golden_g
 int golden_graph_compute(const golden_graph_fns *fns, const golden_case *c,
                          golden_graph_result *r, char *msg, size_t msgSize) {
     memset(r, 0, sizeof *r);
-    return run_edges(fns, c, r, msg, msgSize) && run_cells(fns, c, r, msg, msgSize);
+    return run_edges(fns, c, r, msg, msgSize) && run_cells(fns, c, r, msg, msgSize) &&
+           golden_diagram_compute(fns, c, &r->diagram, msg, msgSize);
 }
 
 static int read_hex(FILE *in, uint64_t *value, int base) {
@@ -131,6 +110,24 @@ static int read_hex(FILE *in, uint64_t *value, int base) {
     if (!golden_next_token(in, tok, sizeof tok)) return 0;
     *value = (uint64_t)strtoull(tok, &end, base);
     return end != tok && *end == '\0';
+}
+
+static int read_count(FILE *in, int32_t *count) {
+    uint64_t v = 0;
+    if (!read_hex(in, &v, 10) || v > 0x7FFFFFFFu) return 0;
+    *count = (int32_t)v;
+    return 1;
+}
+
+static int read_diagram(FILE *in, golden_diagram_result *d) {
+    char tok[80];
+    return golden_next_token(in, tok, sizeof tok) && strcmp(tok, "diagram") == 0 &&
+           read_count(in, &d->vertexCount) && read_count(in, &d->edgeCount) &&
+           read_count(in, &d->ringCount) && read_count(in, &d->triangleCount) &&
+           read_count(in, &d->hullCount) && read_hex(in, &d->graphHash, 16) &&
+           read_hex(in, &d->centroidHash, 16) && read_hex(in, &d->centroidCanonicalHash, 16) &&
+           read_hex(in, &d->relaxHash, 16) && read_hex(in, &d->relaxCanonicalHash, 16) &&
+           read_hex(in, &d->findHash, 16);
 }
 
 int golden_graph_read(FILE *in, golden_case *c, golden_graph_result *r, char *err,
@@ -142,10 +139,14 @@ int golden_graph_read(FILE *in, golden_case *c, golden_graph_result *r, char *er
     const int ok = golden_next_token(in, tok, sizeof tok) && strcmp(tok, "graph") == 0 &&
                    read_hex(in, &k, 10) && read_hex(in, &r->edgeHash, 16) &&
                    read_hex(in, &r->edgeCanonicalHash, 16) && read_hex(in, &v, 10) &&
-                   read_hex(in, &r->cellHash, 16) && golden_next_token(in, tok, sizeof tok) &&
-                   strcmp(tok, "end") == 0 && k <= 0x7FFFFFFFu && v <= 0x7FFFFFFFu;
+                   read_hex(in, &r->cellHash, 16) && read_diagram(in, &r->diagram) &&
+                   golden_next_token(in, tok, sizeof tok) && strcmp(tok, "end") == 0 &&
+                   k <= 0x7FFFFFFFu && v <= 0x7FFFFFFFu;
     if (!ok) {
-        snprintf(err, errSize, "case '%s': expected 'graph K EH EC V CH end'", c->name);
+        snprintf(err, errSize,
+                 "case '%s': expected 'graph K EH EC V CH', "
+                 "'diagram V E R T H GH CH CC RH RC FH', 'end'",
+                 c->name);
         golden_free(c);
         return -1;
     }
@@ -156,9 +157,59 @@ int golden_graph_read(FILE *in, golden_case *c, golden_graph_result *r, char *er
 
 void golden_graph_write(FILE *out, const golden_case *c, const golden_graph_result *r) {
     golden_write_input(out, c);
-    fprintf(out, "graph %d %016llx %016llx %d %016llx\nend\n", (int)r->edgeCount,
+    fprintf(out, "graph %d %016llx %016llx %d %016llx\n", (int)r->edgeCount,
             (unsigned long long)r->edgeHash, (unsigned long long)r->edgeCanonicalHash,
             (int)r->vertexCount, (unsigned long long)r->cellHash);
+    const golden_diagram_result *d = &r->diagram;
+    fprintf(out, "diagram %d %d %d %d %d %016llx %016llx %016llx %016llx %016llx %016llx\nend\n",
+            (int)d->vertexCount, (int)d->edgeCount, (int)d->ringCount, (int)d->triangleCount,
+            (int)d->hullCount, (unsigned long long)d->graphHash,
+            (unsigned long long)d->centroidHash, (unsigned long long)d->centroidCanonicalHash,
+            (unsigned long long)d->relaxHash, (unsigned long long)d->relaxCanonicalHash,
+            (unsigned long long)d->findHash);
+}
+
+/* The first difference of the diagram's results, into msg: 0 when there is
+   none; NaN-only differences of the centroids and the relaxation count as
+   none under GOLDEN_ANY_NAN, setting *nanOnly. */
+static int diagram_differs(const golden_diagram_result *got, const golden_diagram_result *want,
+                           int nanRule, int *nanOnly, char *msg, size_t msgSize) {
+    if (got->vertexCount != want->vertexCount || got->edgeCount != want->edgeCount ||
+        got->ringCount != want->ringCount || got->triangleCount != want->triangleCount ||
+        got->hullCount != want->hullCount) {
+        snprintf(msg, msgSize,
+                 "diagram of %d vertices, %d edges, %d ring entries, %d triangles, %d hull "
+                 "sites, expected %d, %d, %d, %d, %d",
+                 (int)got->vertexCount, (int)got->edgeCount, (int)got->ringCount,
+                 (int)got->triangleCount, (int)got->hullCount, (int)want->vertexCount,
+                 (int)want->edgeCount, (int)want->ringCount, (int)want->triangleCount,
+                 (int)want->hullCount);
+        return 1;
+    }
+    const struct {
+        const char *what;
+        uint64_t got, want, gotCanonical, wantCanonical;
+        int nanMayDiffer;
+    } hashes[] = {
+        {"diagram graph", got->graphHash, want->graphHash, 0, 0, 0},
+        {"diagram find", got->findHash, want->findHash, 0, 0, 0},
+        {"diagram centroid", got->centroidHash, want->centroidHash, got->centroidCanonicalHash,
+         want->centroidCanonicalHash, 1},
+        {"relax", got->relaxHash, want->relaxHash, got->relaxCanonicalHash,
+         want->relaxCanonicalHash, 1},
+    };
+    for (size_t k = 0; k < sizeof hashes / sizeof hashes[0]; ++k) {
+        if (hashes[k].got == hashes[k].want) continue;
+        if (hashes[k].nanMayDiffer && nanRule == GOLDEN_ANY_NAN &&
+            hashes[k].gotCanonical == hashes[k].wantCanonical) {
+            *nanOnly = 1;
+            continue;
+        }
+        snprintf(msg, msgSize, "%s hash %016llx, expected %016llx", hashes[k].what,
+                 (unsigned long long)hashes[k].got, (unsigned long long)hashes[k].want);
+        return 1;
+    }
+    return 0;
 }
 
 int golden_graph_check_file(const golden_graph_fns *fns, const char *path, int nanRule) {
@@ -184,16 +235,21 @@ int golden_graph_check_file(const golden_graph_fns *fns, const char *path, int n
                      (unsigned long long)got.cellHash, (unsigned long long)want.cellHash);
             ok = 0;
         }
+        int caseNanOnly = 0;
         if (ok && got.edgeHash != want.edgeHash) {
             if (nanRule == GOLDEN_ANY_NAN && got.edgeCanonicalHash == want.edgeCanonicalHash) {
-                ++nanOnly;
+                caseNanOnly = 1;
             } else {
                 snprintf(msg, sizeof msg, "edge hash %016llx, expected %016llx",
                          (unsigned long long)got.edgeHash, (unsigned long long)want.edgeHash);
                 ok = 0;
             }
         }
+        if (ok && diagram_differs(&got.diagram, &want.diagram, nanRule, &caseNanOnly, msg,
+                                  sizeof msg))
+            ok = 0;
         if (ok) {
+            nanOnly += caseNanOnly;
             ++passed;
         } else {
             ++failed;

@@ -20,6 +20,6 @@ int main(int argc, char **argv) {
         fprintf(stderr, "usage: %s [--any-nan] FILE\n", argv[0]);
         return 2;
     }
-    const golden_graph_fns fns = {voronoi_edges, voronoi_cells};
+    const golden_graph_fns fns = GOLDEN_GRAPH_LINKED_FNS;
     return golden_graph_check_file(&fns, argv[1], nanRule);
 }

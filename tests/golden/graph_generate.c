@@ -24,7 +24,7 @@ int main(int argc, char **argv) {
             "# Golden cases of voronoi_graph: the inputs of cases.txt, the same bits on\n"
             "# every platform. Written by tests/golden/graph_generate.c from the native\n"
             "# build; do not edit. Format: see tests/golden/golden_graph.h.\n");
-    const golden_graph_fns fns = {voronoi_edges, voronoi_cells};
+    const golden_graph_fns fns = GOLDEN_GRAPH_LINKED_FNS;
     golden_case c;
     golden_graph_result r;
     char msg[256];

@@ -19,7 +19,7 @@ vor::SweptTopology TopologyFixture::view() const {
 }
 
 TopologyFixture bruteForceTopology(const std::vector<float> &x, const std::vector<float> &y) {
-    TopologyFixture f{x, y, {}, {}, {}, {}};
+    TopologyFixture f{x, y, {}, {}, {}};
     const size_t n = x.size();
     std::vector<int32_t> sites;
     for (size_t i = 0; i < n; ++i) {
@@ -29,10 +29,6 @@ TopologyFixture bruteForceTopology(const std::vector<float> &x, const std::vecto
         f.firstCopy.push_back(first);
         if (first == int32_t(i)) sites.push_back(first);
     }
-    f.order = sites;
-    std::sort(f.order.begin(), f.order.end(), [&](int32_t a, int32_t b) {
-        return y[a] < y[b] || (y[a] == y[b] && x[a] < x[b]);
-    });
     auto turn = [&](int32_t a, int32_t b, int32_t c) {
         return vor::orientFloats(x[a], y[a], x[b], y[b], x[c], y[c]);
     };
@@ -50,7 +46,8 @@ TopologyFixture bruteForceTopology(const std::vector<float> &x, const std::vecto
                 for (size_t l = 0; l < m && empty; ++l) {
                     const int32_t d = sites[l];
                     if (d == a || d == b || d == c) continue;
-                    const int in = vor::incircleFloats(x[a], y[a], x[b], y[b], x[c], y[c], x[d], y[d]);
+                    const int in =
+                        vor::incircleFloats(x[a], y[a], x[b], y[b], x[c], y[c], x[d], y[d]);
                     if (in > 0) empty = false;
                     if (in == 0) circle.push_back(d);
                 }
@@ -61,9 +58,10 @@ TopologyFixture bruteForceTopology(const std::vector<float> &x, const std::vecto
                 if (sorted[0] != sites[i] || sorted[1] != sites[j] || sorted[2] != sites[k])
                     continue;
                 // Fan from the lowest site, in angular order around it.
-                const int32_t pivot = *std::min_element(circle.begin(), circle.end(), [&](int32_t u, int32_t v) {
+                auto lower = [&](int32_t u, int32_t v) {
                     return y[u] < y[v] || (y[u] == y[v] && x[u] < x[v]);
-                });
+                };
+                const int32_t pivot = *std::min_element(circle.begin(), circle.end(), lower);
                 std::vector<int32_t> rest;
                 for (int32_t s : circle)
                     if (s != pivot) rest.push_back(s);

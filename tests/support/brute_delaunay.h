@@ -12,7 +12,7 @@ namespace vor_test {
 
 struct TopologyFixture {
     std::vector<float> x, y;
-    std::vector<int32_t> firstCopy, triangles, pairs, order;
+    std::vector<int32_t> firstCopy, triangles, pairs;
     vor::SweptTopology view() const;
 };
 

@@ -1,4 +1,4 @@
-// A diagram kept in the module's memory: one sweep of the sites, read many
+// A diagram kept in the module's memory: one triangulation of the sites, read many
 // times (vertices, edges, cells, Delaunay triangles, hull, nearest sites,
 // cell centroids), until destroy() frees it. Shaped like d3-delaunay's
 // Voronoi: arrays computed on first use and kept, cellPolygon(i) closed by

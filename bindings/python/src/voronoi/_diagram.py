@@ -76,7 +76,7 @@ class Diagram:
 
     The Voronoi diagram of the sites clipped to box, as a planar graph,
     with its Delaunay triangulation and convex hull: scipy.spatial's
-    Voronoi, Delaunay and ConvexHull in one sweep. The sites and box as
+    Voronoi, Delaunay and ConvexHull from one exact triangulation. The sites and box as
     segments() takes them; there is no min_distance (every pair of distinct
     sites keeps its edge, so the cells tile the box). Requires NumPy
     (ImportError without it). NaN and infinite coordinates raise ValueError
@@ -112,8 +112,9 @@ class Diagram:
         for scipy's regions[point_region[i]] works; an empty cell (a later
         copy, a left-out site, a cell outside the box) has an empty region.
     triangles: (T, 3) site indices, counter-clockwise (scipy's simplices).
-        Where four or more sites share a circle they are triangulated as the
-        sweep met them, the same on every platform.
+        Where four or more sites share a circle any of their triangulations
+        is Delaunay; the one given depends only on the input, the same on
+        every platform.
     hull: (H,) site indices of the convex hull, counter-clockwise from the
         lowest site (smallest y, then x), without sites on its sides.
     areas: (n,) float64 cell areas (0 for an empty cell); they sum to the
@@ -124,7 +125,7 @@ class Diagram:
     library's diagram (a few hundred bytes per site), which the Diagram keeps
     until close(), the end of a with block, or its collection; calls from
     many threads at once are safe. A Diagram pickles and copies: the copy
-    sweeps the same sites again and gets the same arrays.
+    triangulates the same sites again and gets the same arrays.
 
     Raises ValueError for a bad box, mismatched or misshapen sites and
     (unless allow_nonfinite) NaN or infinite coordinates; TypeError for
@@ -164,7 +165,7 @@ class Diagram:
         self.points = numpy.column_stack((_float32_column(sites.x),
                                           _float32_column(sites.y))).astype(numpy.float64)
         pointer = _create(functions, sites, self.box)
-        # Kept for find(): sweeping again for it would cost as much as this.
+        # Kept for find(): building it again would cost as much as this.
         self._handle = Handle(pointer, functions.free)
         self._finalizer = weakref.finalize(self, self._handle.close)
         try:

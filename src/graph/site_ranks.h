@@ -1,0 +1,31 @@
+// The sites renumbered in an order that keeps together what lies
+// together (by cells of a grid, row after row), with their coordinates
+// copied in that order: the graph is built on these ranks, and its
+// triangles sorted by them, so that work done site after site touches the
+// triangles, edges, vertices and coordinates of a few rows of the plane at
+// a time, which stay in cache, where the input's own order would reach
+// all over memory. O(n).
+#pragma once
+
+#include <cstdint>
+
+#include "graph_memory.h"
+#include "swept_topology.h"
+
+namespace vor {
+
+struct RankedSites {
+    int32_t count = 0;
+    GraphArray<int32_t> rankOf;  // per input site
+    GraphArray<int32_t> siteAt;  // per rank: the input site
+    GraphArray<float> x;         // per rank
+    GraphArray<float> y;
+    GraphArray<uint8_t> usable;  // per rank: a first copy with finite coordinates
+};
+
+// A permutation of all sites: the usable ones (first copies with finite
+// coordinates) by grid cell, in index order within a cell, then the others
+// by index.
+bool rankSites(const SweptTopology &topology, GraphMemory &memory, RankedSites &ranks);
+
+}  // namespace vor
