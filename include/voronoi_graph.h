@@ -211,8 +211,9 @@ VORONOI_EXPORT int32_t VORONOI_CALL voronoi_neighbours(int32_t numSites, float m
  *    sides); then the points where edges leave the box; then the box's
  *    corners. Where four or more sites lie on one circle (exactly, in the
  *    input floats), their cells meet at one vertex; neighbouring vertices
- *    whose centres round to the same point are one vertex too. No two
- *    vertices have the same coordinates and no edge has length zero.
+ *    whose centres round to the same point are one vertex too, so no edge
+ *    has length zero (distinct vertices far apart in the graph may still
+ *    round to one point where the sites span many orders of magnitude).
  *  - edges: pairs of vertex indices with the two sites whose cells they
  *    separate (site1 < site2), then the pieces of the box's sides, which
  *    have site2 = -1. Every edge has two different vertices.
