@@ -169,7 +169,8 @@ VORONOI_EXPORT int32_t VORONOI_CALL voronoi_cells(int32_t numSites,
  * overlap. On large inputs the same rounding can send the sweep wrong over
  * a band of the plane: 2e6 uniform float sites in the unit square gave
  * 19160 sites (about 1 %) whose neighbour count differs from the exact
- * Delaunay triangulation's (another such set, 675).
+ * Delaunay triangulation's (another such set, 675). The diagram handle
+ * below decides exactly: its triangles give the exact neighbours.
  *
  * Returns N, the total number of entries, under the same capacity rule as
  * voronoi_cells: neighbours is written only when N <= capacity,
