@@ -169,7 +169,8 @@ VORONOI_EXPORT int32_t VORONOI_CALL voronoi_cells(int32_t numSites,
  * overlap. On large inputs the same rounding can send the sweep wrong over
  * a band of the plane: 2e6 uniform float sites in the unit square gave
  * 19160 sites (about 1 %) whose neighbour count differs from the exact
- * Delaunay triangulation's (another such set, 675).
+ * Delaunay triangulation's (another such set, 675). The diagram handle
+ * below decides exactly: its triangles give the exact neighbours.
  *
  * Returns N, the total number of entries, under the same capacity rule as
  * voronoi_cells: neighbours is written only when N <= capacity,
@@ -205,12 +206,15 @@ VORONOI_EXPORT int32_t VORONOI_CALL voronoi_neighbours(int32_t numSites, float m
  * voronoi_neighbours); where that sweep is wrong, the two disagree.
  *
  * The graph, clipped to the box:
- *  - vertices: each Voronoi vertex inside the box (the box's boundary
- *    included) once, at the centre of the circle through its sites,
- *    computed in double precision from the input floats; then the points
- *    where edges leave the box; then the box's corners. Where four or more
- *    sites lie on one circle (exactly, in the input floats), their cells
- *    meet at one vertex, and there is no edge of zero length.
+ *  - vertices: each Voronoi vertex where edges inside the box meet, once,
+ *    at the centre of the circle through its sites, computed in double
+ *    precision from the input floats (from the triangle's two shorter
+ *    sides); then the points where edges leave the box; then the box's
+ *    corners. Where four or more sites lie on one circle (exactly, in the
+ *    input floats), their cells meet at one vertex; neighbouring vertices
+ *    whose centres round to the same point are one vertex too, so no edge
+ *    has length zero (distinct vertices far apart in the graph may still
+ *    round to one point where the sites span many orders of magnitude).
  *  - edges: pairs of vertex indices with the two sites whose cells they
  *    separate (site1 < site2), then the pieces of the box's sides, which
  *    have site2 = -1. Every edge has two different vertices.

@@ -80,6 +80,24 @@ Input makeInput(int t) {
     return in;
 }
 
+// Runs rounds(t) -> mismatches on THREADS threads started together, so
+// that the calls really overlap; returns each thread's mismatch count.
+template <typename Rounds>
+std::vector<int> onAllThreads(Rounds rounds) {
+    std::atomic<int> ready{0};
+    std::vector<int> mismatches(THREADS, 0);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < THREADS; ++t) {
+        threads.emplace_back([&, t] {
+            ready.fetch_add(1);
+            while (ready.load() < THREADS) std::this_thread::yield();
+            mismatches[t] = rounds(t);
+        });
+    }
+    for (std::thread &th : threads) th.join();
+    return mismatches;
+}
+
 TEST(Concurrency, SixteenThreadsGetTheBitsOfARunAlone) {
     std::vector<Input> inputs;
     std::vector<Result> alone;
@@ -89,19 +107,12 @@ TEST(Concurrency, SixteenThreadsGetTheBitsOfARunAlone) {
         ASSERT_GT(alone.back().count, 0) << "input " << t;
     }
 
-    std::atomic<int> ready{0};
-    std::vector<int> mismatches(THREADS, 0);
-    std::vector<std::thread> threads;
-    for (std::size_t t = 0; t < THREADS; ++t) {
-        threads.emplace_back([&, t] {
-            // Start together, so that the calls really overlap.
-            ready.fetch_add(1);
-            while (ready.load() < THREADS) std::this_thread::yield();
-            for (int round = 0; round < ROUNDS; ++round)
-                if (!(run(inputs[t]) == alone[t])) ++mismatches[t];
-        });
-    }
-    for (std::thread &th : threads) th.join();
+    const std::vector<int> mismatches = onAllThreads([&](std::size_t t) {
+        int wrong = 0;
+        for (int round = 0; round < ROUNDS; ++round)
+            if (!(run(inputs[t]) == alone[t])) ++wrong;
+        return wrong;
+    });
     for (int t = 0; t < THREADS; ++t)
         EXPECT_EQ(mismatches[static_cast<std::size_t>(t)], 0)
             << "input " << t << " (seed " << 1000 + t << ")";
@@ -156,18 +167,12 @@ TEST(Concurrency, GraphFunctionsFromSixteenThreadsGiveWhatTheyGiveAlone) {
         alone.push_back(graphRun(inputs.back()));
         ASSERT_FALSE(alone.back().empty()) << "input " << t;
     }
-    std::atomic<int> ready{0};
-    std::vector<int> mismatches(THREADS, 0);
-    std::vector<std::thread> threads;
-    for (std::size_t t = 0; t < THREADS; ++t) {
-        threads.emplace_back([&, t] {
-            ready.fetch_add(1);
-            while (ready.load() < THREADS) std::this_thread::yield();
-            for (int round = 0; round < 4; ++round)
-                if (!sameBits(graphRun(inputs[t]), alone[t])) ++mismatches[t];
-        });
-    }
-    for (std::thread &th : threads) th.join();
+    const std::vector<int> mismatches = onAllThreads([&](std::size_t t) {
+        int wrong = 0;
+        for (int round = 0; round < 4; ++round)
+            if (!sameBits(graphRun(inputs[t]), alone[t])) ++wrong;
+        return wrong;
+    });
     for (int t = 0; t < THREADS; ++t)
         EXPECT_EQ(mismatches[static_cast<std::size_t>(t)], 0)
             << "input " << t << " (seed " << 1000 + t << ")";
@@ -192,23 +197,17 @@ TEST(Concurrency, OneDiagramReadFromSixteenThreadsAtOnce) {
     voronoi_diagram_find(d, queries, qx.data(), qy.data(), expected.data());
     std::vector<double> area(static_cast<std::size_t>(n));
     voronoi_diagram_centroids(d, nullptr, nullptr, area.data());
-    std::atomic<int> ready{0};
-    std::vector<int> mismatches(THREADS, 0);
-    std::vector<std::thread> threads;
-    for (std::size_t t = 0; t < THREADS; ++t) {
-        threads.emplace_back([&, t] {
-            ready.fetch_add(1);
-            while (ready.load() < THREADS) std::this_thread::yield();
-            for (int round = 0; round < 8; ++round) {
-                std::vector<int32_t> found(qx.size());
-                voronoi_diagram_find(d, queries, qx.data(), qy.data(), found.data());
-                std::vector<double> a(area.size());
-                voronoi_diagram_centroids(d, nullptr, nullptr, a.data());
-                if (found != expected || !sameBits(a, area)) ++mismatches[t];
-            }
-        });
-    }
-    for (std::thread &th : threads) th.join();
+    const std::vector<int> mismatches = onAllThreads([&](std::size_t) {
+        int wrong = 0;
+        for (int round = 0; round < 8; ++round) {
+            std::vector<int32_t> found(qx.size());
+            voronoi_diagram_find(d, queries, qx.data(), qy.data(), found.data());
+            std::vector<double> a(area.size());
+            voronoi_diagram_centroids(d, nullptr, nullptr, a.data());
+            if (found != expected || !sameBits(a, area)) ++wrong;
+        }
+        return wrong;
+    });
     voronoi_diagram_free(d);
     for (int t = 0; t < THREADS; ++t) EXPECT_EQ(mismatches[static_cast<std::size_t>(t)], 0);
 }

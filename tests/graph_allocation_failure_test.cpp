@@ -151,5 +151,30 @@ TEST(GraphAllocationFailure, EveryFailingAllocationOfADiagramReportsOutOfMemory)
     }
 }
 
+// Relaxation: whichever allocation of any of its steps fails, it reports
+// out of memory and leaves the output arrays as they were.
+TEST(GraphAllocationFailure, EveryFailingAllocationOfARelaxationReportsOutOfMemory) {
+    for (const Input &in : inputs()) {
+        SCOPED_TRACE(in.name);
+        const GraphInput args = argumentsOf(in);
+        const size_t n = in.xs.size();
+        std::vector<float> x(n), y(n);
+        AllocationSeam counting;
+        ASSERT_EQ(relaxSites(args, 3, x.data(), y.data(), &counting), 0);
+        for (int32_t k = 1; k <= counting.allocationsMade; ++k) {
+            SCOPED_TRACE(::testing::Message() << "allocation " << k << " of "
+                                              << counting.allocationsMade);
+            AllocationSeam seam;
+            seam.failingAllocation = k;
+            std::vector<float> ox(n, float(UNTOUCHED)), oy(n, float(UNTOUCHED));
+            EXPECT_EQ(relaxSites(args, 3, ox.data(), oy.data(), &seam),
+                      VORONOI_GRAPH_ERROR_OUT_OF_MEMORY);
+            for (size_t i = 0; i < n; ++i)
+                EXPECT_TRUE(ox[i] == float(UNTOUCHED) && oy[i] == float(UNTOUCHED));
+            if (HasFailure()) return;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vor

@@ -144,6 +144,41 @@ TEST(GraphDiagram, TrianglesAndGraphHoldOverEveryFamily) {
     }
 }
 
+// Two sites an ulp-scale apart against others 2^53 and more away: each
+// circumcentre is computed from its triangle's two short sides, else the
+// far site's differences lose the near pair's own difference and the near
+// sites' rings came out clockwise (so empty).
+TEST(GraphDiagram, CellsOfANearPairAmongFarSitesTileTheBox) {
+    const std::vector<float> fx{-0x1.d6d808p+65f, -0x1.894c74p+65f, -0x1.5989eap+66f,
+                                -0x1.83cee2p-1f, 0x1.113afap-1f};
+    const std::vector<float> fy{-0x1.5aba6ap+66f, -0x1.6e4ad4p+64f, -0x1.a9eedep+65f,
+                                -0x1.18cf68p-1f, 0x1.aad7a4p-1f};
+    struct Case {
+        float spread;  // of the far sites
+        uint32_t seed;
+    };
+    for (const Case c : {Case{0, 0}, Case{1e17f, 1}, Case{1e20f, 2}, Case{1e30f, 3},
+                         Case{1e36f, 4}}) {
+        std::vector<float> x = fx, y = fy;
+        float half = 1e20f;
+        if (c.spread > 0) {
+            bench::Random rng(c.seed);
+            x = {-0.7f, 0.6f};
+            y = {-0.5f, 0.8f};
+            for (int k = 0; k < 6; ++k) {
+                x.push_back(float(rng.uniform(-1, 1)) * c.spread);
+                y.push_back(float(rng.uniform(-1, 1)) * c.spread);
+            }
+            half = c.spread;
+        }
+        SCOPED_TRACE(::testing::Message() << "spread " << c.spread << ", seed " << c.seed);
+        const Diagram d = build(x, y, {-half, half, -half, half});
+        EXPECT_EQ(vor_test::checkPlanarGraph(d.graph, x, y), "");
+        for (size_t i = 0; i < x.size(); ++i)
+            EXPECT_GT(d.graph.cellOffsets[i + 1], d.graph.cellOffsets[i]) << "site " << i;
+    }
+}
+
 // Coordinates anywhere in the float range, subnormal to FLT_MAX, mixed:
 // the exact tests' expansions then keep nearly every component (this once
 // overran the incircle test's buffers).

@@ -1,6 +1,6 @@
 // The planar graph built from a topology: brute-force Delaunay triangles
-// stand in for the sweep's, so that the graph is checked on its own. Every
-// case runs the invariant check; geometry is compared with voronoi_cells'
+// stand in for the triangulation's, so that the graph is checked on its
+// own. Every case runs the invariant check; geometry is compared with voronoi_cells'
 // polygons of the same sites.
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ struct Built {
     PlanarGraphData data;
 };
 
-Built build(const SweptTopology &topology, const float box[4], GraphMemory *memoryIn = nullptr) {
+Built build(const DelaunayTopology &topology, const float box[4], GraphMemory *memoryIn = nullptr) {
     CellBox cellBox{};
     const bool hasArea = makeCellBox(box[0], box[1], box[2], box[3], cellBox);
     GraphMemory local;
@@ -251,7 +251,7 @@ TEST(GraphPlanar, TheTriangulationsPairingGivesTheSameGraph) {
         std::vector<int32_t> opposite = pairHalfEdges(f);
         const float box[4] = {0, 1, 0, 1};
         const Built own = build(f.view(), box);
-        SweptTopology withPairs = f.view();
+        DelaunayTopology withPairs = f.view();
         withPairs.triangleNeighbours = opposite.data();
         const Built paired = build(withPairs, box);
         std::vector<int32_t> broken = opposite;

@@ -9,7 +9,8 @@ struct PlanePoint {
 };
 
 // The circumcentre of the counter-clockwise triangle a, b, c (float-valued
-// coordinates, not collinear), computed in double relative to a. The
+// coordinates, not collinear), computed in double relative to the corner
+// opposite its longest side. The
 // determinant's sign is exact, so even a nearly collinear triangle's centre
 // lies on the correct side of it (far away, possibly infinite).
 PlanePoint circumcentre(double ax, double ay, double bx, double by, double cx, double cy);

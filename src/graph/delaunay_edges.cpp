@@ -126,9 +126,9 @@ bool edgesOfHalfEdges(const int32_t *triangles, int32_t triangleCount,
     return true;
 }
 
-bool edgesOfPairs(const SweptTopology &topology, const RankedSites &ranks, GraphMemory &memory,
+bool edgesOfPairs(const DelaunayTopology &topology, const RankedSites &ranks, GraphMemory &memory,
                   DelaunayEdges &out, bool &tooLarge) {
-    const SweptTopology &t = topology;
+    const DelaunayTopology &t = topology;
     const int32_t *rankOf = ranks.rankOf.data;
     const uint8_t *usable = ranks.usable.data;
     auto forEach = [&t, rankOf, usable](auto emit) {

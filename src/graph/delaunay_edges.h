@@ -7,7 +7,7 @@
 
 #include "graph_memory.h"
 #include "site_ranks.h"
-#include "swept_topology.h"
+#include "delaunay_topology.h"
 
 namespace vor {
 
@@ -32,7 +32,7 @@ bool edgesOfTriangles(const int32_t *triangles, int32_t triangleCount, int32_t s
                       GraphMemory &memory, DelaunayEdges &out, bool &tooLarge);
 
 // The same edges from the triangles' own pairing (neighbours: per corner,
-// the opposite half-edge or -1, as in SweptTopology), in the triangles'
+// the opposite half-edge or -1, as in DelaunayTopology), in the triangles'
 // order: each edge once, from the first of its half-edges. When any pair
 // does not point back, or pairs half-edges of other sites, nothing is made
 // and consistent is false (the caller pairs the edges itself).
@@ -40,11 +40,11 @@ bool edgesOfHalfEdges(const int32_t *triangles, int32_t triangleCount,
                       const int32_t *neighbours, GraphMemory &memory, DelaunayEdges &out,
                       bool &consistent, bool &tooLarge);
 
-// From the sweep's site pairs (input indices), without triangles on either
+// From the topology's site pairs (input indices), without triangles on either
 // side; pairs naming a site outside the input, a site twice, a later copy
 // or a site with a NaN or infinite coordinate are left out, and repeats
 // merged.
-bool edgesOfPairs(const SweptTopology &topology, const RankedSites &ranks, GraphMemory &memory,
+bool edgesOfPairs(const DelaunayTopology &topology, const RankedSites &ranks, GraphMemory &memory,
                   DelaunayEdges &out, bool &tooLarge);
 
 }  // namespace vor

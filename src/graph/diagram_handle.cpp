@@ -43,7 +43,7 @@ int32_t fill(const GraphInput &in, GraphMemory &memory, voronoi_diagram &d) {
     if (!linePairs(triangulation, memory, pairs, pairCount))
         return VORONOI_GRAPH_ERROR_OUT_OF_MEMORY;
 
-    const SweptTopology view{n,
+    const DelaunayTopology view{n,
                              in.siteX,
                              in.siteY,
                              triangulation.firstCopy.data,

@@ -1,4 +1,4 @@
-// The diagram handle behind voronoi_diagram_create: everything one sweep
+// The diagram handle behind voronoi_diagram_create: everything one triangulation
 // gives, kept for the getters, which only copy it out.
 #pragma once
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "exact_predicates.h"
+#include "circumcentre.h"
 
 namespace vor {
 
@@ -123,12 +123,9 @@ bool CellMeasure::prepare(int32_t count, GraphMemory &memory) {
     for (int32_t k = 0; k < triangles; ++k) {
         const int32_t a = t.corners.data[3 * k], b = t.corners.data[3 * k + 1],
                       c = t.corners.data[3 * k + 2];
-        const double bx = double(x[b]) - x[a], by = double(y[b]) - y[a];
-        const double qx = double(x[c]) - x[a], qy = double(y[c]) - y[a];
-        const double d = 2 * orientFloatsValue(x[a], y[a], x[b], y[b], x[c], y[c]);
-        const double b2 = bx * bx + by * by, q2 = qx * qx + qy * qy;
-        centreX.data[k] = (double(x[a]) - box.centreX) + (qy * b2 - by * q2) / d;
-        centreY.data[k] = (double(y[a]) - box.centreY) + (bx * q2 - qx * b2) / d;
+        const PlanePoint centre = circumcentre(x[a], y[a], x[b], y[b], x[c], y[c]);
+        centreX.data[k] = centre.x - box.centreX;
+        centreY.data[k] = centre.y - box.centreY;
     }
     return true;
 }

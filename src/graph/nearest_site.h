@@ -1,6 +1,5 @@
 // The nearest site to query points: a k-d tree over the sites, searched
-// with distances compared exactly, so that the answer does not depend on
-// the sweep's float arithmetic having found every Delaunay neighbour.
+// with distances compared exactly.
 #pragma once
 
 #include <cstdint>

@@ -26,7 +26,7 @@ namespace {
 // Keeps the triples of three distinct usable sites that are not collinear,
 // as counter-clockwise ranks. Returns their count; unchanged tells whether
 // every triangle was kept as it came.
-int32_t orientTriangles(const SweptTopology &t, const RankedSites &ranks, int32_t *out,
+int32_t orientTriangles(const DelaunayTopology &t, const RankedSites &ranks, int32_t *out,
                         bool &unchanged) {
     unchanged = true;
     const float *x = ranks.x.data, *y = ranks.y.data;
@@ -158,10 +158,10 @@ bool emptyGraph(GraphMemory &memory, PlanarGraph &graph) {
 
 }  // namespace
 
-bool buildPlanarGraph(const SweptTopology &topology, const CellBox &box, bool boxHasArea,
+bool buildPlanarGraph(const DelaunayTopology &topology, const CellBox &box, bool boxHasArea,
                       GraphMemory &memory, PlanarGraph &graph, bool &tooLarge) {
     tooLarge = false;
-    const SweptTopology &t = topology;
+    const DelaunayTopology &t = topology;
     graph.siteCount = std::max(t.siteCount, 0);
     const int32_t inputTriangles = std::max(t.triangleCount, 0);
     if (tooMany(3 * int64_t(inputTriangles), tooLarge)) return false;

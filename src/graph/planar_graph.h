@@ -8,7 +8,7 @@
 #include "cell_builder.h"
 #include "graph_memory.h"
 #include "neighbour_table.h"
-#include "swept_topology.h"
+#include "delaunay_topology.h"
 
 namespace vor {
 
@@ -26,11 +26,11 @@ struct PlanarGraph {
     GraphArray<int32_t> triangles;     // three per triangle, counter-clockwise
 };
 
-// Builds graph from the sweep's topology and the box. A box that is not
+// Builds graph from the triangulation's topology and the box. A box that is not
 // finite or has no area (makeCellBox false) gives no vertices, edges or
 // cells, but the triangles all the same. False when memory runs out, or
 // with tooLarge set when a count would pass 2^31 - 1.
-bool buildPlanarGraph(const SweptTopology &topology, const CellBox &box, bool boxHasArea,
+bool buildPlanarGraph(const DelaunayTopology &topology, const CellBox &box, bool boxHasArea,
                       GraphMemory &memory, PlanarGraph &graph, bool &tooLarge);
 
 }  // namespace vor

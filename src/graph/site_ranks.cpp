@@ -7,14 +7,14 @@ namespace vor {
 
 namespace {
 
-bool usableSite(const SweptTopology &t, int32_t s) {
+bool usableSite(const DelaunayTopology &t, int32_t s) {
     return t.firstCopy[s] == s && std::isfinite(t.x[s]) && std::isfinite(t.y[s]);
 }
 
 }  // namespace
 
-bool rankSites(const SweptTopology &topology, GraphMemory &memory, RankedSites &ranks) {
-    const SweptTopology &t = topology;
+bool rankSites(const DelaunayTopology &topology, GraphMemory &memory, RankedSites &ranks) {
+    const DelaunayTopology &t = topology;
     const int32_t n = std::max(t.siteCount, 0);
     ranks.count = n;
     if (!ranks.rankOf.allocate(memory, size_t(n)) || !ranks.siteAt.allocate(memory, size_t(n)) ||

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "graph_memory.h"
-#include "swept_topology.h"
+#include "delaunay_topology.h"
 
 namespace vor {
 
@@ -26,6 +26,6 @@ struct RankedSites {
 // A permutation of all sites: the usable ones (first copies with finite
 // coordinates) by grid cell, in index order within a cell, then the others
 // by index.
-bool rankSites(const SweptTopology &topology, GraphMemory &memory, RankedSites &ranks);
+bool rankSites(const DelaunayTopology &topology, GraphMemory &memory, RankedSites &ranks);
 
 }  // namespace vor

@@ -7,7 +7,7 @@
 
 namespace vor_test {
 
-vor::SweptTopology TopologyFixture::view() const {
+vor::DelaunayTopology TopologyFixture::view() const {
     return {int32_t(x.size()),
             x.data(),
             y.data(),

@@ -1,4 +1,4 @@
-// The sweep's topology for small inputs without the sweep: the Delaunay
+// A topology for small inputs without the triangulation code: the Delaunay
 // triangulation by brute force (every empty circle, exactly), with each
 // circle through four or more sites triangulated as a fan.
 #pragma once
@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "swept_topology.h"
+#include "delaunay_topology.h"
 
 namespace vor_test {
 
 struct TopologyFixture {
     std::vector<float> x, y;
     std::vector<int32_t> firstCopy, triangles, pairs;
-    vor::SweptTopology view() const;
+    vor::DelaunayTopology view() const;
 };
 
 // O(n^4): for n up to a few dozen sites. Triangles in no particular

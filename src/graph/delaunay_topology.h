@@ -6,11 +6,11 @@
 
 namespace vor {
 
-struct SweptTopology {
+struct DelaunayTopology {
     int32_t siteCount;  // input sites
     const float *x;     // input coordinates, siteCount each
     const float *y;
-    // Per input site: the input index of the copy that entered the sweep
+    // Per input site: the input index of its first copy
     // (itself for a first copy), or -1 for a site left out (NaN, infinite).
     const int32_t *firstCopy;
     // The three sites of each Delaunay triangle, counter-clockwise (first
