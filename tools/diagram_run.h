@@ -24,7 +24,7 @@ struct PlanarGraph {
     std::vector<std::int32_t> vertex1, vertex2, site1, site2;
 };
 
-// One sweep of the sites, read as often as needed. Throws std::bad_alloc
+// One triangulation of the sites, read as often as needed. Throws std::bad_alloc
 // when the library runs out of memory, std::length_error when the diagram
 // is too large for its 32-bit counts.
 class Diagram {
