@@ -1,12 +1,12 @@
-// The exact Delaunay triangulation of the finite sites, then the graph and
-// the neighbour table from it, in memory the handle owns.
+// The exact Delaunay triangulation of the finite sites, then the graph, the
+// hull and find's tree from it, in memory the handle owns; and the
+// relaxation, which measures each step's cells from its triangulation.
 #include "diagram_handle.h"
 
 #include <algorithm>
 #include <new>
 
 #include "cell_builder.h"
-#include "cell_measures.h"
 #include "delaunay.h"
 #include "lloyd_cells.h"
 
@@ -44,14 +44,14 @@ int32_t fill(const GraphInput &in, GraphMemory &memory, voronoi_diagram &d) {
         return VORONOI_GRAPH_ERROR_OUT_OF_MEMORY;
 
     const DelaunayTopology view{n,
-                             in.siteX,
-                             in.siteY,
-                             triangulation.firstCopy.data,
-                             triangulation.corners.data,
-                             triangulation.triangleCount,
-                             pairs.data,
-                             pairCount,
-                             triangulation.halfEdges.data};
+                                in.siteX,
+                                in.siteY,
+                                triangulation.firstCopy.data,
+                                triangulation.corners.data,
+                                triangulation.triangleCount,
+                                pairs.data,
+                                pairCount,
+                                triangulation.halfEdges.data};
     CellBox box{};
     const bool boxHasArea = makeCellBox(in.borderX1, in.borderX2, in.borderY1, in.borderY2, box);
     if (!buildPlanarGraph(view, box, boxHasArea, memory, d.graph, tooLarge)) return failure();

@@ -1,5 +1,5 @@
-// The diagram handle behind voronoi_diagram_create: everything one triangulation
-// gives, kept for the getters, which only copy it out.
+// The diagram handle behind voronoi_diagram_create: everything one
+// triangulation gives, kept for the getters, which only copy it out.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +12,6 @@
 
 struct voronoi_diagram {
     int32_t siteCount = 0;
-    vor::GraphArray<float> x;  // the input sites, for find
-    vor::GraphArray<float> y;
-    vor::GraphArray<int32_t> firstCopy;
     vor::PlanarGraph graph;
     vor::SiteTree tree;  // for find
     vor::GraphArray<int32_t> hull;
