@@ -231,7 +231,9 @@ VORONOI_EXPORT int32_t VORONOI_CALL voronoi_neighbours(int32_t numSites, float m
  * on its edges between two corners. One distinct site gives a hull of one;
  * sites all on one line give its two ends and no triangles.
  *
- * Cost: O(n log n) time; the handle holds about 300 bytes per site.
+ * Cost: O(n log n) time (sorting; every other step is linear in practice);
+ * the handle keeps about 145 bytes per site, and creating it peaks at about
+ * 320 bytes per site beyond the inputs.
  * Returns 0 with *diagram set, or a negative result with *diagram = NULL:
  * VORONOI_GRAPH_ERROR_INVALID_ARGUMENT (a negative numSites, null site
  * arrays with numSites > 0, a null diagram), OUT_OF_MEMORY, TOO_LARGE.
