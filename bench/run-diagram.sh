@@ -24,11 +24,11 @@ bench_bin=$build/bench/diagram/diagram_bench
 # Memory: each figure from a fresh process.
 {
   printf 'utc\tmethod\tn\tpeak_bytes_per_site\tkept_bytes_per_site\tresident_bytes_per_site\n'
-  for spec in diagram_create:100000 diagram_read:100000 cgal_dual:100000 \
+  for job in diagram_create:100000 diagram_read:100000 cgal_dual:100000 \
               diagram_create:1000000 diagram_read:1000000 cgal_dual:1000000 \
               voronoi_cells:1000000 diagram_find:1000000 voronoi_relax:100000; do
-    method=${spec%%:*}
-    n=${spec##*:}
+    method=${job%%:*}
+    n=${job##*:}
     printf '%s\t%s\t%s\t%s\n' "$(date -u +%H:%M:%S)" "$method" "$n" "$("$bench_bin" --memory "$method" "$n")"
   done
 } | tee "$out/diagram_memory.tsv"
