@@ -216,8 +216,10 @@ VORONOI_EXPORT int32_t VORONOI_CALL voronoi_neighbours(int32_t numSites, float m
  *    has length zero (distinct vertices far apart in the graph may still
  *    round to one point where the sites span many orders of magnitude).
  *  - edges: pairs of vertex indices with the two sites whose cells they
- *    separate (site1 < site2), then the pieces of the box's sides, which
- *    have site2 = -1. Every edge has two different vertices.
+ *    separate (site1 < site2; site1's cell lies to the left of the way
+ *    from vertex1 to vertex2), then the pieces of the box's sides, which
+ *    have site2 = -1 (site1 is the cell they bound). Every edge has two
+ *    different vertices.
  *  - cells: each site's cell as a counter-clockwise ring of vertex indices,
  *    the first not repeated at the end. Two cells that share an edge share
  *    its two vertex indices, so the graph is planar: V - E + F = 1, with F
