@@ -106,6 +106,23 @@ TEST(GraphDiagram, HullsAndTrianglesOfSmallCases) {
     }
 }
 
+// "" when every edge runs from vertex1 to vertex2 counter-clockwise round
+// its first site's cell, as the header promises: in that site's ring,
+// vertex2 follows vertex1.
+std::string edgesRunRoundTheirFirstSite(const vor_test::PlanarGraphData &g) {
+    for (size_t e = 0; 2 * e < g.edgeSites.size(); ++e) {
+        const int32_t site = g.edgeSites[2 * e];
+        const int32_t from = g.edgeVertices[2 * e], to = g.edgeVertices[2 * e + 1];
+        const int32_t begin = g.cellOffsets[size_t(site)], end = g.cellOffsets[size_t(site) + 1];
+        bool found = false;
+        for (int32_t k = begin; k < end && !found; ++k)
+            found = g.cellVertices[size_t(k)] == from &&
+                    g.cellVertices[size_t(k + 1 < end ? k + 1 : begin)] == to;
+        if (!found) return "edge " + std::to_string(e) + " does not run round site1's cell";
+    }
+    return "";
+}
+
 // Over every family, in the family's own box and in one that cuts through
 // the sites: the triangles tile the hull with empty circles, and the graph
 // holds together (planar, rings that tile the box, shared vertices).
@@ -138,6 +155,7 @@ TEST(GraphDiagram, TrianglesAndGraphHoldOverEveryFamily) {
                     fault.rfind("two vertices at one point", 0) == 0)
                     continue;
                 EXPECT_EQ(fault, "");
+                EXPECT_EQ(edgesRunRoundTheirFirstSite(d.graph), "");
                 if (HasFailure()) return;
             }
         }
