@@ -300,8 +300,8 @@ VORONOI_EXPORT int32_t VORONOI_CALL voronoi_diagram_hull(const voronoi_diagram *
  * likewise -inf, and y; both infinite: a site farthest along the diagonal
  * (sign x, sign y), of those the nearest the origin). Queries in order
  * along a path cost less: each search starts from the answer before it.
- * Returns numQueries, or INVALID_ARGUMENT (a null
- * diagram, a negative numQueries, null arrays with numQueries > 0).
+ * Returns numQueries, or INVALID_ARGUMENT (a null diagram, a negative
+ * numQueries, null arrays with numQueries > 0).
  */
 VORONOI_EXPORT int32_t VORONOI_CALL voronoi_diagram_find(const voronoi_diagram *diagram,
                                                          int32_t numQueries,
