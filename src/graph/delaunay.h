@@ -31,12 +31,11 @@ struct Triangulation {
     GraphArray<int32_t> line;
 };
 
-// Incremental construction around a seed triangle, sites taken in order of
-// their distance from its circumcentre (ties by index), each joined to the
-// hull edges it sees and made Delaunay by edge flips. O(n log n) expected;
-// a site that sees no hull edge (inside the hull through the rounding of
-// the centre) is inserted where a walk finds it. False when memory runs
-// out or a count would pass 2^31 - 1 (tooLarge).
+// Incremental construction from a seed triangle, the sites taken along a
+// Hilbert curve (ties by index) and each found by a walk from the last,
+// made Delaunay by edge flips (delaunay.cpp). O(n log n) for the sort, and
+// about linear after it for sites spread evenly. False when memory runs out
+// or a count would pass 2^31 - 1 (tooLarge).
 bool triangulate(int32_t count, const float *x, const float *y, GraphMemory &memory,
                  Triangulation &result, bool &tooLarge);
 
