@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "circumcentre.h"
+#include "polygon_measure.h"
 
 namespace vor {
 
@@ -41,33 +42,29 @@ Polygon clipByLine(const Polygon &p, double a, double b, double c, double *outX,
     return out;
 }
 
-// Area and centroid of a counter-clockwise polygon, relative to its first
-// vertex (so the products are of the cell's size), the centroid kept in
-// the polygon's bounding box against the rounding of slivers.
+// Corners relative to an origin (the box's centre, or the site).
+struct FromOrigin {
+    double originX;
+    double originY;
+    double x(double first, double offset) const { return originX + first + offset; }
+    double y(double first, double offset) const { return originY + first + offset; }
+};
+
+// The polygon's area and centroid; only a polygon of positive area is a
+// cell inside the box.
 void measure(const Polygon &p, double originX, double originY, double &cx, double &cy,
              double &area) {
-    cx = cy = NAN;
-    area = 0;
-    if (p.size < 3) return;
-    const double x0 = p.x[0], y0 = p.y[0];
-    double twice = 0, sumX = 0, sumY = 0, lowX = 0, highX = 0, lowY = 0, highY = 0;
-    for (int32_t k = 1; k < p.size; ++k) {
-        lowX = std::min(lowX, p.x[k] - x0);
-        highX = std::max(highX, p.x[k] - x0);
-        lowY = std::min(lowY, p.y[k] - y0);
-        highY = std::max(highY, p.y[k] - y0);
-        if (k + 1 == p.size) break;
-        const double ax = p.x[k] - x0, ay = p.y[k] - y0;
-        const double bx = p.x[k + 1] - x0, by = p.y[k + 1] - y0;
-        const double cross = ax * by - ay * bx;
-        twice += cross;
-        sumX += cross * (ax + bx);
-        sumY += cross * (ay + by);
-    }
-    if (!(twice > 0)) return;
-    area = twice / 2;
-    cx = originX + x0 + std::clamp(sumX / (3 * twice), lowX, highX);
-    cy = originY + y0 + std::clamp(sumY / (3 * twice), lowY, highY);
+    struct Corner {
+        double x;
+        double y;
+    };
+    const PolygonMeasure m = measurePolygon(
+        p.size, [&p](int32_t k) { return Corner{p.x[k], p.y[k]}; },
+        FromOrigin{originX, originY});
+    const bool cell = p.size >= 3 && m.area > 0;
+    cx = cell ? m.x : NAN;
+    cy = cell ? m.y : NAN;
+    area = cell ? m.area : 0;
 }
 
 class CellMeasure {
@@ -79,7 +76,7 @@ public:
     void cell(int32_t site, double &cx, double &cy, double &area);
 
 private:
-    void fromRing(int32_t site, int32_t size, double &cx, double &cy, double &area);
+    void fromRing(int32_t size, double &cx, double &cy, double &area);
     void fromHalfPlanes(int32_t site, int32_t size, double &cx, double &cy, double &area);
 
     const Triangulation &t;
@@ -132,7 +129,7 @@ bool CellMeasure::prepare(int32_t count, GraphMemory &memory) {
 
 // An inner site: the circumcentres of its triangles, counter-clockwise,
 // clipped by the box where any lies outside it.
-void CellMeasure::fromRing(int32_t, int32_t size, double &cx, double &cy, double &area) {
+void CellMeasure::fromRing(int32_t size, double &cx, double &cy, double &area) {
     Polygon p{scratch[0].data, scratch[1].data, 0, room};
     bool inside = true;
     const double halfW = box.maxX - box.centreX, halfH = box.maxY - box.centreY;
@@ -205,7 +202,7 @@ void CellMeasure::cell(int32_t site, double &cx, double &cy, double &area) {
         }
     }
     if (ring)
-        fromRing(site, size, cx, cy, area);
+        fromRing(size, cx, cy, area);
     else
         fromHalfPlanes(site, size, cx, cy, area);
 }
