@@ -50,13 +50,9 @@ int32_t copyCells(const voronoi_diagram *d, int32_t *offsets, int32_t *vertices,
     if (!validRoom(d, capacity, {vertices})) return VORONOI_GRAPH_ERROR_INVALID_ARGUMENT;
     const PlanarGraph &g = d->graph;
     const int32_t n = d->siteCount;
-    const int32_t total = g.cellOffsets.data != nullptr ? g.cellOffsets.data[n] : 0;
-    if (offsets != nullptr) {
-        if (g.cellOffsets.data != nullptr)
-            std::copy(g.cellOffsets.data, g.cellOffsets.data + n + 1, offsets);
-        else
-            std::fill(offsets, offsets + n + 1, 0);
-    }
+    // A handle's graph always has its n + 1 offsets.
+    const int32_t total = g.cellOffsets.data[n];
+    if (offsets != nullptr) std::copy(g.cellOffsets.data, g.cellOffsets.data + n + 1, offsets);
     if (total <= capacity && total > 0)
         std::copy(g.cellVertices.data, g.cellVertices.data + total, vertices);
     return total;
