@@ -1,5 +1,4 @@
 // Node pools, the chunk registry and the run's numbered allocations.
-#include <cstdlib>
 #include <cstring>
 
 #include "run_memory.h"
@@ -22,29 +21,15 @@ void writeLink(void *node, void *link) { std::memcpy(node, &link, sizeof link); 
 
 RunMemory::RunMemory() = default;
 
+RunMemory::RunMemory(Allocator &shared) : allocator(&shared) {}
+
 RunMemory::~RunMemory() { releaseChunks(); }
 
 void RunMemory::startRun() {
-    allocationCount = 0;
-    allocationFailed = false;
+    if (allocator == &own) own.restart();
 }
 
 void RunMemory::setChunkNodes(int32_t nodes) { chunkNodes = nodes < 1 ? 1 : nodes; }
-
-void RunMemory::failAllocationNumber(int32_t k) { failingAllocation = k; }
-
-void *RunMemory::allocate(std::size_t byteCount) {
-    ++allocationCount;
-    void *block = nullptr;
-    if (allocationCount != failingAllocation)
-        block = std::malloc(byteCount == 0 ? 1 : byteCount);
-    if (block == nullptr) allocationFailed = true;
-    return block;
-}
-
-void RunMemory::release(void *block) { std::free(block); }
-
-void RunMemory::markFailed() { allocationFailed = true; }
 
 void RunMemory::poolInit(NodePool &pool, int32_t nodeSize) {
     pool.freeHead = nullptr;
