@@ -29,7 +29,7 @@ struct Sites {
 struct Finder {
     Sites sites;
     std::vector<int32_t> firstCopy;
-    GraphMemory memory;
+    Allocator memory;
     SiteTree tree;
 
     SiteArrays arrays() const {
@@ -273,17 +273,16 @@ TEST(GraphFind, TreeAllocationsFailCleanly) {
     const Sites s = uniform(rng, 100, 1);
     const std::vector<int32_t> first = firstCopies(s);
     const SiteArrays arrays{int32_t(s.x.size()), s.x.data(), s.y.data()};
-    GraphMemory counting;
+    Allocator counting;
     SiteTree counted;
     ASSERT_TRUE(buildSiteTree(arrays, first.data(), counting, counted));
-    ASSERT_GT(counting.allocationCount, 0);
-    for (int32_t failing = 1; failing <= counting.allocationCount; ++failing) {
-        GraphMemory memory;
-        memory.failingAllocation = failing;
+    ASSERT_GT(counting.allocationsMade(), 0);
+    for (int32_t failing = 1; failing <= counting.allocationsMade(); ++failing) {
+        Allocator memory(failing);
         SiteTree tree;
         EXPECT_FALSE(buildSiteTree(arrays, first.data(), memory, tree)) << "allocation "
                                                                         << failing;
-        EXPECT_TRUE(memory.failed);
+        EXPECT_TRUE(memory.failed());
     }
 }
 

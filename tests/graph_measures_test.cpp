@@ -19,7 +19,7 @@ struct Ring {
 };
 
 // One graph whose cell i is ring i, its vertices listed once per ring.
-void buildGraph(const std::vector<Ring> &rings, GraphMemory &memory, PlanarGraph &graph) {
+void buildGraph(const std::vector<Ring> &rings, Allocator &memory, PlanarGraph &graph) {
     size_t total = 0;
     for (const Ring &r : rings) total += r.x.size();
     graph.siteCount = int32_t(rings.size());
@@ -70,7 +70,7 @@ TEST(GraphCellMeasures, Rings) {
         {"tiny square", {0, 1e-300, 1e-300, 0}, {0, 0, 1e-300, 1e-300}, 0, 0.5e-300,
          0.5e-300},
     };
-    GraphMemory memory;
+    Allocator memory;
     PlanarGraph graph;
     buildGraph(rings, memory, graph);
     if (HasFatalFailure()) return;

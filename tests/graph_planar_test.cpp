@@ -31,11 +31,11 @@ struct Built {
     PlanarGraphData data;
 };
 
-Built build(const DelaunayTopology &topology, const float box[4], GraphMemory *memoryIn = nullptr) {
+Built build(const DelaunayTopology &topology, const float box[4], Allocator *memoryIn = nullptr) {
     CellBox cellBox{};
     const bool hasArea = makeCellBox(box[0], box[1], box[2], box[3], cellBox);
-    GraphMemory local;
-    GraphMemory &memory = memoryIn != nullptr ? *memoryIn : local;
+    Allocator local;
+    Allocator &memory = memoryIn != nullptr ? *memoryIn : local;
     PlanarGraph graph;
     Built out;
     out.ok = buildPlanarGraph(topology, cellBox, hasArea, memory, graph, out.tooLarge);
@@ -306,11 +306,10 @@ TEST(GraphPlanar, EveryAllocationMayFail) {
     const float box[4] = {-1, 5, -1, 4};
     int32_t failing = 1;
     for (;; ++failing) {
-        GraphMemory memory;
-        memory.failingAllocation = failing;
+        Allocator memory(failing);
         const Built b = build(t.view(), box, &memory);
         if (b.ok) break;
-        EXPECT_TRUE(memory.failed) << "allocation " << failing;
+        EXPECT_TRUE(memory.failed()) << "allocation " << failing;
         EXPECT_FALSE(b.tooLarge);
     }
     EXPECT_GT(failing, 10);

@@ -11,6 +11,8 @@ namespace vor {
 
 DiagramGenerator::DiagramGenerator() = default;
 
+DiagramGenerator::DiagramGenerator(Allocator &shared) : memory(shared) {}
+
 DiagramGenerator::~DiagramGenerator() {
     releaseRunMemory();
     releaseSegments();

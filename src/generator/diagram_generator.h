@@ -34,6 +34,8 @@ int32_t compareSites(const Site *a, const Site *b);
 class DiagramGenerator {
 public:
     DiagramGenerator();
+    // A run that allocates through its caller's allocator, which outlives it.
+    explicit DiagramGenerator(Allocator &memory);
     ~DiagramGenerator();
     DiagramGenerator(const DiagramGenerator &) = delete;
     DiagramGenerator &operator=(const DiagramGenerator &) = delete;

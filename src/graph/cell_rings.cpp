@@ -192,14 +192,14 @@ struct AngularOrder {
 
 }  // namespace
 
-bool buildRings(const RingInput &in, GraphMemory &memory, Rings &rings, bool &tooLarge) {
+bool buildRings(const RingInput &in, Allocator &memory, Rings &rings, bool &tooLarge) {
     const RankedSites &t = *in.sites;
     const int32_t n = t.count;
     if (2 * int64_t(in.edgeCount) > INT32_MAX) {
         tooLarge = true;
         return false;
     }
-    GraphArray<int32_t> offsets, incidence;
+    OwnedArray<int32_t> offsets, incidence;
     if (!offsets.allocate(memory, size_t(n) + 1) ||
         !incidence.allocate(memory, 2 * size_t(in.edgeCount)))
         return false;
@@ -272,7 +272,7 @@ bool buildRings(const RingInput &in, GraphMemory &memory, Rings &rings, bool &to
     }
 
     const int64_t ringBound = 2 * int64_t(maxDegree) + 4;
-    GraphArray<int32_t> ring, boxEdges;
+    OwnedArray<int32_t> ring, boxEdges;
     if (!ring.allocate(memory, size_t(ringBound)) ||
         !boxEdges.allocate(memory, 2 * (size_t(maxDegree) + 5)))
         return false;
@@ -280,7 +280,7 @@ bool buildRings(const RingInput &in, GraphMemory &memory, Rings &rings, bool &to
                         boxEdges.data, 0};
 
     // The rings in rank order, then each moved to its input site's place.
-    GraphArray<int32_t> rankStart;
+    OwnedArray<int32_t> rankStart;
     if (!rankStart.allocate(memory, size_t(n) + 1)) return false;
     GrowingArray<int32_t> byRank, boxVertices, boxSites;
     rankStart.data[0] = 0;
@@ -325,7 +325,7 @@ bool buildRings(const RingInput &in, GraphMemory &memory, Rings &rings, bool &to
     return true;
 }
 
-bool wholeBoxRing(const RankedSites &t, const CellBox &box, GraphMemory &memory, Rings &rings) {
+bool wholeBoxRing(const RankedSites &t, const CellBox &box, Allocator &memory, Rings &rings) {
     const int32_t n = t.count;
     const int32_t nearest = nearestSite(t, box.centreX, box.centreY);
     const int32_t owner = nearest >= 0 ? t.siteAt.data[nearest] : -1;

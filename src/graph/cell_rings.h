@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "cell_builder.h"
-#include "graph_memory.h"
+#include "allocator.h"
 #include "site_ranks.h"
 
 namespace vor {
@@ -30,11 +30,11 @@ struct RingInput {
 };
 
 struct Rings {
-    GraphArray<int32_t> offsets;   // siteCount + 1
-    GraphArray<int32_t> vertices;  // offsets[siteCount]
+    OwnedArray<int32_t> offsets;   // siteCount + 1
+    OwnedArray<int32_t> vertices;  // offsets[siteCount]
     int32_t boxEdgeCount = 0;
-    GraphArray<int32_t> boxEdgeVertices;  // two per box edge
-    GraphArray<int32_t> boxEdgeSites;     // the cell's input site per box edge
+    OwnedArray<int32_t> boxEdgeVertices;  // two per box edge
+    OwnedArray<int32_t> boxEdgeSites;     // the cell's input site per box edge
 };
 
 // The rings of every usable site (the others empty), by input site.
@@ -45,11 +45,11 @@ struct Rings {
 // a box edge. A ring of fewer than three vertices, or without
 // positive area, is left empty. False when memory runs out, or with
 // tooLarge set when a count would pass 2^31 - 1.
-bool buildRings(const RingInput &input, GraphMemory &memory, Rings &rings, bool &tooLarge);
+bool buildRings(const RingInput &input, Allocator &memory, Rings &rings, bool &tooLarge);
 
 // The ring and box edges of the site whose cell holds the whole box: its
 // four corners (as references).
-bool wholeBoxRing(const RankedSites &sites, const CellBox &box, GraphMemory &memory,
+bool wholeBoxRing(const RankedSites &sites, const CellBox &box, Allocator &memory,
                   Rings &rings);
 
 }  // namespace vor

@@ -49,7 +49,7 @@ public:
     Builder(int32_t count, const float *x, const float *y, Triangulation &out)
         : n(count), inputX(x), inputY(y), out(out) {}
 
-    bool run(GraphMemory &memory);
+    bool run(Allocator &memory);
 
 private:
     int orient(int32_t a, int32_t b, int32_t c) const {
@@ -60,7 +60,7 @@ private:
     }
     bool sameSite(int32_t a, int32_t b) const { return x[a] == x[b] && y[a] == y[b]; }
 
-    bool inCurveOrder(GraphMemory &memory);
+    bool inCurveOrder(Allocator &memory);
     bool chooseSeed(int32_t seed[3]);
     void lineOnly();
     void insert(int32_t p);
@@ -80,19 +80,19 @@ private:
     Triangulation &out;
     // The finite sites in curve order: local index k is input site inputOf[k].
     int32_t m = 0;
-    GraphArray<float> localX;
-    GraphArray<float> localY;
-    GraphArray<int32_t> inputOf;
-    GraphArray<int32_t> copyOf;  // local index of each local site's first copy
+    OwnedArray<float> localX;
+    OwnedArray<float> localY;
+    OwnedArray<int32_t> inputOf;
+    OwnedArray<int32_t> copyOf;  // local index of each local site's first copy
     const float *x = nullptr;
     const float *y = nullptr;
     int32_t *corners = nullptr;
     int32_t *halfEdges = nullptr;
     int32_t triangleLimit = 0;
-    GraphArray<int32_t> hullNext;  // NONE for a site not on the hull
-    GraphArray<int32_t> hullPrevious;
-    GraphArray<int32_t> hullEdge;  // the half-edge from a hull site to the next
-    GraphArray<int32_t> stack;
+    OwnedArray<int32_t> hullNext;  // NONE for a site not on the hull
+    OwnedArray<int32_t> hullPrevious;
+    OwnedArray<int32_t> hullEdge;  // the half-edge from a hull site to the next
+    OwnedArray<int32_t> stack;
     int32_t stackLimit = 0;
     int32_t hullStart = NONE;
     int32_t lastTriangle = 0;
@@ -101,8 +101,8 @@ private:
 // The finite sites sorted by their cell of a Hilbert curve over the box of
 // the finite sites, then by input index (so copies of a site come out
 // lowest index first), and copied in that order.
-bool Builder::inCurveOrder(GraphMemory &memory) {
-    GraphArray<uint64_t> keys;
+bool Builder::inCurveOrder(Allocator &memory) {
+    OwnedArray<uint64_t> keys;
     if (!keys.allocate(memory, std::size_t(n))) return false;
     double minX = 0, maxX = 0, minY = 0, maxY = 0;
     for (int32_t i = 0; i < n; ++i) {
@@ -451,7 +451,7 @@ void Builder::toInputIndices() {
     for (int32_t k = 0; k < m; ++k) out.firstCopy.data[input[k]] = input[copyOf.data[k]];
 }
 
-bool Builder::run(GraphMemory &memory) {
+bool Builder::run(Allocator &memory) {
     if (!out.firstCopy.allocate(memory, std::size_t(n))) return false;
     std::fill(out.firstCopy.data, out.firstCopy.data + n, NONE);
     if (!inCurveOrder(memory)) return false;
@@ -502,7 +502,7 @@ bool Builder::run(GraphMemory &memory) {
 
 }  // namespace
 
-bool triangulate(int32_t count, const float *x, const float *y, GraphMemory &memory,
+bool triangulate(int32_t count, const float *x, const float *y, Allocator &memory,
                  Triangulation &result, bool &tooLarge) {
     tooLarge = 6 * int64_t(count) > INT32_MAX;
     if (tooLarge) return false;

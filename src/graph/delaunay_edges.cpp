@@ -29,20 +29,20 @@ void sortBucket(uint64_t *begin, uint64_t *end) {
 // valid sites), then merges each bucket's runs of one larger site into one
 // edge.
 template <typename ForEach>
-bool bucketEdges(int64_t entryBound, int32_t siteCount, ForEach forEach, GraphMemory &memory,
+bool bucketEdges(int64_t entryBound, int32_t siteCount, ForEach forEach, Allocator &memory,
                  DelaunayEdges &out, bool &tooLarge) {
     if (entryBound > INT32_MAX) {
         tooLarge = true;
         return false;
     }
-    GraphArray<int32_t> offsets;
+    OwnedArray<int32_t> offsets;
     if (!offsets.allocate(memory, size_t(siteCount) + 1)) return false;
     int32_t *start = offsets.data;
     std::fill(start, start + siteCount + 1, 0);
     forEach([start](int32_t u, int32_t v, uint32_t) { ++start[std::min(u, v) + 1]; });
     for (int32_t s = 0; s < siteCount; ++s) start[s + 1] += start[s];
     const int32_t entryCount = start[siteCount];
-    GraphArray<uint64_t> entries;
+    OwnedArray<uint64_t> entries;
     if (!entries.allocate(memory, size_t(entryCount))) return false;
     uint64_t *e = entries.data;
     // Filled through start[s], which ends at the next bucket's start.
@@ -77,7 +77,7 @@ bool bucketEdges(int64_t entryBound, int32_t siteCount, ForEach forEach, GraphMe
 }  // namespace
 
 bool edgesOfTriangles(const int32_t *triangles, int32_t triangleCount, int32_t siteCount,
-                      GraphMemory &memory, DelaunayEdges &out, bool &tooLarge) {
+                      Allocator &memory, DelaunayEdges &out, bool &tooLarge) {
     auto forEach = [triangles, triangleCount](auto emit) {
         for (int32_t t = 0; t < triangleCount; ++t) {
             const int32_t *s = triangles + 3 * int64_t(t);
@@ -93,7 +93,7 @@ bool edgesOfTriangles(const int32_t *triangles, int32_t triangleCount, int32_t s
 }
 
 bool edgesOfHalfEdges(const int32_t *triangles, int32_t triangleCount,
-                      const int32_t *neighbours, GraphMemory &memory, DelaunayEdges &out,
+                      const int32_t *neighbours, Allocator &memory, DelaunayEdges &out,
                       bool &consistent, bool &tooLarge) {
     consistent = false;
     const int64_t halfEdges = 3 * int64_t(triangleCount);
@@ -126,7 +126,7 @@ bool edgesOfHalfEdges(const int32_t *triangles, int32_t triangleCount,
     return true;
 }
 
-bool edgesOfPairs(const DelaunayTopology &topology, const RankedSites &ranks, GraphMemory &memory,
+bool edgesOfPairs(const DelaunayTopology &topology, const RankedSites &ranks, Allocator &memory,
                   DelaunayEdges &out, bool &tooLarge) {
     const DelaunayTopology &t = topology;
     const int32_t *rankOf = ranks.rankOf.data;

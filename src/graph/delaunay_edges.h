@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "graph_memory.h"
+#include "allocator.h"
 #include "site_ranks.h"
 #include "delaunay_topology.h"
 
@@ -19,7 +19,7 @@ struct DelaunayEdge {
 };
 
 struct DelaunayEdges {
-    GraphArray<DelaunayEdge> edges;
+    OwnedArray<DelaunayEdge> edges;
     int32_t count = 0;
 };
 
@@ -29,7 +29,7 @@ struct DelaunayEdges {
 // first on each side. False when memory runs out or 3 * triangleCount
 // passes 2^31 - 1 (tooLarge).
 bool edgesOfTriangles(const int32_t *triangles, int32_t triangleCount, int32_t siteCount,
-                      GraphMemory &memory, DelaunayEdges &out, bool &tooLarge);
+                      Allocator &memory, DelaunayEdges &out, bool &tooLarge);
 
 // The same edges from the triangles' own pairing (neighbours: per corner,
 // the opposite half-edge or -1, as in DelaunayTopology), in the triangles'
@@ -37,14 +37,14 @@ bool edgesOfTriangles(const int32_t *triangles, int32_t triangleCount, int32_t s
 // does not point back, or pairs half-edges of other sites, nothing is made
 // and consistent is false (the caller pairs the edges itself).
 bool edgesOfHalfEdges(const int32_t *triangles, int32_t triangleCount,
-                      const int32_t *neighbours, GraphMemory &memory, DelaunayEdges &out,
+                      const int32_t *neighbours, Allocator &memory, DelaunayEdges &out,
                       bool &consistent, bool &tooLarge);
 
 // From the topology's site pairs (input indices), without triangles on either
 // side; pairs naming a site outside the input, a site twice, a later copy
 // or a site with a NaN or infinite coordinate are left out, and repeats
 // merged.
-bool edgesOfPairs(const DelaunayTopology &topology, const RankedSites &ranks, GraphMemory &memory,
+bool edgesOfPairs(const DelaunayTopology &topology, const RankedSites &ranks, Allocator &memory,
                   DelaunayEdges &out, bool &tooLarge);
 
 }  // namespace vor

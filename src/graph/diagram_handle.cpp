@@ -16,7 +16,7 @@ namespace {
 
 // The neighbours along the line, as site pairs, where there are no
 // triangles.
-bool linePairs(const Triangulation &t, GraphMemory &memory, GraphArray<int32_t> &pairs,
+bool linePairs(const Triangulation &t, Allocator &memory, OwnedArray<int32_t> &pairs,
                int32_t &count) {
     count = 0;
     if (t.triangleCount > 0) return true;
@@ -29,7 +29,7 @@ bool linePairs(const Triangulation &t, GraphMemory &memory, GraphArray<int32_t> 
     return true;
 }
 
-int32_t fill(const GraphInput &in, GraphMemory &memory, voronoi_diagram &d) {
+int32_t fill(const GraphInput &in, Allocator &memory, voronoi_diagram &d) {
     const int32_t n = in.numSites;
     d.siteCount = n;
     bool tooLarge = false;
@@ -38,7 +38,7 @@ int32_t fill(const GraphInput &in, GraphMemory &memory, voronoi_diagram &d) {
     };
     Triangulation triangulation;
     if (!triangulate(n, in.siteX, in.siteY, memory, triangulation, tooLarge)) return failure();
-    GraphArray<int32_t> pairs;
+    OwnedArray<int32_t> pairs;
     int32_t pairCount = 0;
     if (!linePairs(triangulation, memory, pairs, pairCount))
         return VORONOI_GRAPH_ERROR_OUT_OF_MEMORY;
@@ -72,17 +72,16 @@ int32_t createDiagram(const GraphInput &in, AllocationSeam *seam, voronoi_diagra
     *diagram = nullptr;
     if (in.numSites < 0 || (in.numSites > 0 && (in.siteX == nullptr || in.siteY == nullptr)))
         return VORONOI_GRAPH_ERROR_INVALID_ARGUMENT;
-    GraphMemory memory;
-    memory.failingAllocation = seam != nullptr ? seam->failingAllocation : 0;
+    Allocator memory(seam != nullptr ? seam->failingAllocation : 0);
     // The handle itself is counted like every other allocation.
-    void *block = graphAllocate(memory, sizeof(voronoi_diagram));
+    void *block = memory.allocate(sizeof(voronoi_diagram));
     int32_t status = VORONOI_GRAPH_ERROR_OUT_OF_MEMORY;
     voronoi_diagram *d = nullptr;
     if (block != nullptr) {
         d = new (block) voronoi_diagram();
         status = fill(in, memory, *d);
     }
-    if (seam != nullptr) seam->allocationsMade = memory.allocationCount;
+    if (seam != nullptr) seam->allocationsMade = memory.allocationsMade();
     if (status != 0) {
         destroyDiagram(d);
         return status;
@@ -94,7 +93,7 @@ int32_t createDiagram(const GraphInput &in, AllocationSeam *seam, voronoi_diagra
 void destroyDiagram(voronoi_diagram *diagram) {
     if (diagram == nullptr) return;
     diagram->~voronoi_diagram();
-    graphRelease(diagram);
+    Allocator::release(diagram);
 }
 
 int32_t relaxSites(const GraphInput &in, int32_t iterations, float *outX, float *outY,
@@ -104,10 +103,9 @@ int32_t relaxSites(const GraphInput &in, int32_t iterations, float *outX, float 
         (n > 0 && (in.siteX == nullptr || in.siteY == nullptr || outX == nullptr ||
                    outY == nullptr)))
         return VORONOI_GRAPH_ERROR_INVALID_ARGUMENT;
-    GraphMemory memory;
-    memory.failingAllocation = seam != nullptr ? seam->failingAllocation : 0;
-    GraphArray<float> x, y;
-    GraphArray<double> centroidX, centroidY, area;
+    Allocator memory(seam != nullptr ? seam->failingAllocation : 0);
+    OwnedArray<float> x, y;
+    OwnedArray<double> centroidX, centroidY, area;
     int32_t status = 0;
     if (!x.allocate(memory, std::size_t(n)) || !y.allocate(memory, std::size_t(n)) ||
         !centroidX.allocate(memory, std::size_t(n)) ||
@@ -136,7 +134,7 @@ int32_t relaxSites(const GraphInput &in, int32_t iterations, float *outX, float 
             y.data[i] = float(centroidY.data[i]);
         }
     }
-    if (seam != nullptr) seam->allocationsMade = memory.allocationCount;
+    if (seam != nullptr) seam->allocationsMade = memory.allocationsMade();
     if (status != 0) return status;
     std::copy(x.data, x.data + n, outX);
     std::copy(y.data, y.data + n, outY);

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "graph_calls.h"
-#include "graph_memory.h"
+#include "allocator.h"
 #include "nearest_site.h"
 #include "planar_graph.h"
 #include "voronoi_graph.h"
@@ -14,7 +14,7 @@ struct voronoi_diagram {
     int32_t siteCount = 0;
     vor::PlanarGraph graph;
     vor::SiteTree tree;  // for find
-    vor::GraphArray<int32_t> hull;
+    vor::OwnedArray<int32_t> hull;
     int32_t hullCount = 0;
 };
 

@@ -1,5 +1,5 @@
 // An array that doubles its room as items come, each block through
-// GraphMemory: for outputs whose size is known only once they are made.
+// Allocator: for outputs whose size is known only once they are made.
 #pragma once
 
 #include <algorithm>
@@ -7,21 +7,21 @@
 #include <cstdint>
 #include <utility>
 
-#include "graph_memory.h"
+#include "allocator.h"
 
 namespace vor {
 
 template <typename T>
 struct GrowingArray {
-    GraphArray<T> items;
+    OwnedArray<T> items;
     int64_t count = 0;
     int64_t capacity = 0;
 
     // Room for extra more items; false when memory runs out.
-    bool reserveMore(GraphMemory &memory, int64_t extra) {
+    bool reserveMore(Allocator &memory, int64_t extra) {
         if (count + extra <= capacity) return true;
         const int64_t grown = std::max<int64_t>({256, 2 * capacity, count + extra});
-        GraphArray<T> larger;
+        OwnedArray<T> larger;
         if (!larger.allocate(memory, size_t(grown))) return false;
         std::copy(items.data, items.data + count, larger.data);
         std::swap(items.data, larger.data);
@@ -29,7 +29,7 @@ struct GrowingArray {
         return true;
     }
 
-    bool push(GraphMemory &memory, T value) {
+    bool push(Allocator &memory, T value) {
         if (!reserveMore(memory, 1)) return false;
         items.data[count++] = value;
         return true;

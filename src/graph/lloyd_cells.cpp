@@ -72,7 +72,7 @@ public:
     CellMeasure(const Triangulation &t, const float *x, const float *y, const CellBox &box)
         : t(t), x(x), y(y), box(box) {}
 
-    bool prepare(int32_t count, GraphMemory &memory);
+    bool prepare(int32_t count, Allocator &memory);
     void cell(int32_t site, double &cx, double &cy, double &area);
 
 private:
@@ -83,15 +83,15 @@ private:
     const float *x;
     const float *y;
     const CellBox &box;
-    GraphArray<double> centreX;  // per triangle, relative to the box's centre
-    GraphArray<double> centreY;
-    GraphArray<int32_t> start;   // per site: an outgoing half-edge, the hull's if any
-    GraphArray<int32_t> around;  // scratch: the triangles (or neighbours) round a site
-    GraphArray<double> scratch[4];
+    OwnedArray<double> centreX;  // per triangle, relative to the box's centre
+    OwnedArray<double> centreY;
+    OwnedArray<int32_t> start;   // per site: an outgoing half-edge, the hull's if any
+    OwnedArray<int32_t> around;  // scratch: the triangles (or neighbours) round a site
+    OwnedArray<double> scratch[4];
     int32_t room = 0;
 };
 
-bool CellMeasure::prepare(int32_t count, GraphMemory &memory) {
+bool CellMeasure::prepare(int32_t count, Allocator &memory) {
     const int32_t triangles = t.triangleCount;
     const int32_t corners = 3 * triangles;
     if (!centreX.allocate(memory, std::size_t(triangles)) ||
@@ -101,7 +101,7 @@ bool CellMeasure::prepare(int32_t count, GraphMemory &memory) {
     std::fill(start.data, start.data + count, NONE);
     // Sites on a line: start holds each one's place along it.
     for (int32_t k = 0; k < t.lineCount; ++k) start.data[t.line.data[k]] = k;
-    GraphArray<int32_t> degree;
+    OwnedArray<int32_t> degree;
     if (!degree.allocate(memory, std::size_t(count))) return false;
     std::fill(degree.data, degree.data + count, 0);
     for (int32_t h = 0; h < corners; ++h) {
@@ -115,7 +115,7 @@ bool CellMeasure::prepare(int32_t count, GraphMemory &memory) {
     // four sides, leaves at most d + 4 corners.
     room = most + 8;
     if (!around.allocate(memory, std::size_t(room))) return false;
-    for (GraphArray<double> &s : scratch)
+    for (OwnedArray<double> &s : scratch)
         if (!s.allocate(memory, std::size_t(room))) return false;
     for (int32_t k = 0; k < triangles; ++k) {
         const int32_t a = t.corners.data[3 * k], b = t.corners.data[3 * k + 1],
@@ -210,7 +210,7 @@ void CellMeasure::cell(int32_t site, double &cx, double &cy, double &area) {
 }  // namespace
 
 bool lloydCells(const Triangulation &t, int32_t count, const float *x, const float *y,
-                const CellBox &box, GraphMemory &memory, double *centroidX, double *centroidY,
+                const CellBox &box, Allocator &memory, double *centroidX, double *centroidY,
                 double *area) {
     CellMeasure cells(t, x, y, box);
     if (!cells.prepare(count, memory)) return false;

@@ -9,7 +9,7 @@
 
 #include "cell_builder.h"
 #include "delaunay.h"
-#include "graph_memory.h"
+#include "allocator.h"
 
 namespace vor {
 
@@ -17,7 +17,7 @@ namespace vor {
 // and a NaN centroid for an empty cell: a later copy, a site left out, a
 // cell that misses the box). False when memory runs out.
 bool lloydCells(const Triangulation &t, int32_t count, const float *x, const float *y,
-                const CellBox &box, GraphMemory &memory, double *centroidX, double *centroidY,
+                const CellBox &box, Allocator &memory, double *centroidX, double *centroidY,
                 double *area);
 
 }  // namespace vor

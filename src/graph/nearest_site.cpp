@@ -205,7 +205,7 @@ const TreeSite *search(const SiteTree &tree, double qx, double qy, const TreeSit
 
 }  // namespace
 
-bool buildSiteTree(const SiteArrays &sites, const int32_t *firstCopy, GraphMemory &memory,
+bool buildSiteTree(const SiteArrays &sites, const int32_t *firstCopy, Allocator &memory,
                    SiteTree &tree) {
     tree.count = 0;
     int32_t count = 0;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "graph_memory.h"
+#include "allocator.h"
 #include "neighbour_table.h"
 
 namespace vor {
@@ -28,16 +28,16 @@ struct TreeSite {
 struct SiteTree {
     int32_t count = 0;
     float lowX = 0, highX = 0, lowY = 0, highY = 0;  // the sites' box
-    GraphArray<TreeSite> sites;      // count, in leaf order
-    GraphArray<float> split;         // per inner node: the median coordinate
-    GraphArray<unsigned char> axis;  // per inner node: 0 splits x, 1 splits y
+    OwnedArray<TreeSite> sites;      // count, in leaf order
+    OwnedArray<float> split;         // per inner node: the median coordinate
+    OwnedArray<unsigned char> axis;  // per inner node: 0 splits x, 1 splits y
 };
 
 // The tree over the sites i with firstCopy[i] == i and finite coordinates
 // (firstCopy[i] is -1 for a site left out, else the index of its first
 // copy). O(n log n) time, about 13 bytes per site. False when memory runs
 // out.
-bool buildSiteTree(const SiteArrays &sites, const int32_t *firstCopy, GraphMemory &memory,
+bool buildSiteTree(const SiteArrays &sites, const int32_t *firstCopy, Allocator &memory,
                    SiteTree &tree);
 
 // The input index of a nearest site to (qx, qy), or -1 for a query with a

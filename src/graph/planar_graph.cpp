@@ -88,15 +88,15 @@ inline bool isCrossingReference(int32_t v) { return v <= -6; }
 inline int32_t crossingOfReference(int32_t v) { return -6 - v; }
 
 struct SortedTriangles {
-    GraphArray<int32_t> corners;     // three per triangle
-    GraphArray<int32_t> neighbours;  // the pairing, renumbered, when given
+    OwnedArray<int32_t> corners;     // three per triangle
+    OwnedArray<int32_t> neighbours;  // the pairing, renumbered, when given
 };
 
 // Counting sort of the triangles by their lowest rank; neighbours (may be
 // null) renumbered to match.
 bool sortTriangles(const int32_t *triangles, int32_t count, const int32_t *neighbours,
-                   int32_t siteCount, GraphMemory &memory, SortedTriangles &out) {
-    GraphArray<int32_t> start, newIndex;
+                   int32_t siteCount, Allocator &memory, SortedTriangles &out) {
+    OwnedArray<int32_t> start, newIndex;
     if (!out.corners.allocate(memory, 3 * size_t(count)) ||
         !start.allocate(memory, size_t(siteCount) + 1) ||
         !newIndex.allocate(memory, size_t(count)))
@@ -132,8 +132,8 @@ bool sortTriangles(const int32_t *triangles, int32_t count, const int32_t *neigh
 }
 
 template <typename T>
-void release(GraphArray<T> &array) {
-    graphRelease(array.data);
+void release(OwnedArray<T> &array) {
+    Allocator::release(array.data);
     array.data = nullptr;
 }
 
@@ -144,7 +144,7 @@ bool tooMany(int64_t count, bool &tooLarge) {
 }
 
 // The graph without vertices, edges or cells.
-bool emptyGraph(GraphMemory &memory, PlanarGraph &graph) {
+bool emptyGraph(Allocator &memory, PlanarGraph &graph) {
     graph.vertexCount = 0;
     graph.edgeCount = 0;
     if (!graph.cellOffsets.allocate(memory, size_t(graph.siteCount) + 1) ||
@@ -159,7 +159,7 @@ bool emptyGraph(GraphMemory &memory, PlanarGraph &graph) {
 }  // namespace
 
 bool buildPlanarGraph(const DelaunayTopology &topology, const CellBox &box, bool boxHasArea,
-                      GraphMemory &memory, PlanarGraph &graph, bool &tooLarge) {
+                      Allocator &memory, PlanarGraph &graph, bool &tooLarge) {
     tooLarge = false;
     const DelaunayTopology &t = topology;
     graph.siteCount = std::max(t.siteCount, 0);
@@ -212,7 +212,7 @@ bool buildPlanarGraph(const DelaunayTopology &topology, const CellBox &box, bool
     // The edges, their ends as references: a group, a corner, or a
     // crossing (numbered in order). Then the groups that are vertices of
     // kept edges take the first indices, the crossings the next.
-    GraphArray<int32_t> edgeVertices, edgeSites, vertexOfGroup;
+    OwnedArray<int32_t> edgeVertices, edgeSites, vertexOfGroup;
     if (!edgeVertices.allocate(memory, 2 * size_t(delaunay.count)) ||
         !edgeSites.allocate(memory, 2 * size_t(delaunay.count)) ||
         !vertexOfGroup.allocate(memory, size_t(triangleCount)))

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "cell_builder.h"
-#include "graph_memory.h"
+#include "allocator.h"
 #include "neighbour_table.h"
 #include "delaunay_topology.h"
 
@@ -15,15 +15,15 @@ namespace vor {
 struct PlanarGraph {
     int32_t siteCount = 0;
     int32_t vertexCount = 0;
-    GraphArray<double> vertexX;
-    GraphArray<double> vertexY;
+    OwnedArray<double> vertexX;
+    OwnedArray<double> vertexY;
     int32_t edgeCount = 0;
-    GraphArray<int32_t> edgeVertices;  // two per edge
-    GraphArray<int32_t> edgeSites;     // two per edge; the second -1 on the box
-    GraphArray<int32_t> cellOffsets;   // siteCount + 1
-    GraphArray<int32_t> cellVertices;  // cellOffsets[siteCount]
+    OwnedArray<int32_t> edgeVertices;  // two per edge
+    OwnedArray<int32_t> edgeSites;     // two per edge; the second -1 on the box
+    OwnedArray<int32_t> cellOffsets;   // siteCount + 1
+    OwnedArray<int32_t> cellVertices;  // cellOffsets[siteCount]
     int32_t triangleCount = 0;
-    GraphArray<int32_t> triangles;     // three per triangle, counter-clockwise
+    OwnedArray<int32_t> triangles;     // three per triangle, counter-clockwise
 };
 
 // Builds graph from the triangulation's topology and the box. A box that is not
@@ -31,6 +31,6 @@ struct PlanarGraph {
 // cells, but the triangles all the same. False when memory runs out, or
 // with tooLarge set when a count would pass 2^31 - 1.
 bool buildPlanarGraph(const DelaunayTopology &topology, const CellBox &box, bool boxHasArea,
-                      GraphMemory &memory, PlanarGraph &graph, bool &tooLarge);
+                      Allocator &memory, PlanarGraph &graph, bool &tooLarge);
 
 }  // namespace vor

@@ -13,7 +13,7 @@ bool usableSite(const DelaunayTopology &t, int32_t s) {
 
 }  // namespace
 
-bool rankSites(const DelaunayTopology &topology, GraphMemory &memory, RankedSites &ranks) {
+bool rankSites(const DelaunayTopology &topology, Allocator &memory, RankedSites &ranks) {
     const DelaunayTopology &t = topology;
     const int32_t n = std::max(t.siteCount, 0);
     ranks.count = n;
@@ -37,7 +37,7 @@ bool rankSites(const DelaunayTopology &topology, GraphMemory &memory, RankedSite
     const int64_t cells = int64_t(side) * side;
     // Per cell (one more for the sites left out): first its count, then
     // where its sites go.
-    GraphArray<int32_t> cellStart;
+    OwnedArray<int32_t> cellStart;
     if (!cellStart.allocate(memory, size_t(cells) + 2)) return false;
     int32_t *start = cellStart.data;
     std::fill(start, start + cells + 2, 0);

@@ -9,23 +9,23 @@
 
 #include <cstdint>
 
-#include "graph_memory.h"
+#include "allocator.h"
 #include "delaunay_topology.h"
 
 namespace vor {
 
 struct RankedSites {
     int32_t count = 0;
-    GraphArray<int32_t> rankOf;  // per input site
-    GraphArray<int32_t> siteAt;  // per rank: the input site
-    GraphArray<float> x;         // per rank
-    GraphArray<float> y;
-    GraphArray<uint8_t> usable;  // per rank: a first copy with finite coordinates
+    OwnedArray<int32_t> rankOf;  // per input site
+    OwnedArray<int32_t> siteAt;  // per rank: the input site
+    OwnedArray<float> x;         // per rank
+    OwnedArray<float> y;
+    OwnedArray<uint8_t> usable;  // per rank: a first copy with finite coordinates
 };
 
 // A permutation of all sites: the usable ones (first copies with finite
 // coordinates) by grid cell, in index order within a cell, then the others
 // by index.
-bool rankSites(const DelaunayTopology &topology, GraphMemory &memory, RankedSites &ranks);
+bool rankSites(const DelaunayTopology &topology, Allocator &memory, RankedSites &ranks);
 
 }  // namespace vor

@@ -11,11 +11,9 @@ namespace {
 
 // False when the sweep ran out of memory (a site array too large for size_t
 // included); a negative count is no failure, it has no diagram.
-bool runSweep(DiagramGenerator &generator, const GraphInput &in, int32_t failingAllocation,
-              bool emitSegments) {
+bool runSweep(DiagramGenerator &generator, const GraphInput &in, bool emitSegments) {
     generator.recordTopology = true;
     generator.emitSegments = emitSegments;
-    generator.memory.failAllocationNumber(failingAllocation);
     const bool generated =
         generator.generate(in.siteX, in.siteY, in.numSites, in.borderX1, in.borderX2,
                            in.borderY1, in.borderY2, in.minDistance);
@@ -55,12 +53,11 @@ float scaled(float v, int32_t k) { return k == 0 ? v : std::ldexp(v, k); }
 
 }  // namespace
 
-bool sweepWithSegments(DiagramGenerator &generator, const GraphInput &in,
-                       int32_t failingAllocation) {
-    return runSweep(generator, in, failingAllocation, true);
+bool sweepWithSegments(DiagramGenerator &generator, const GraphInput &in) {
+    return runSweep(generator, in, true);
 }
 
-bool sweepTopology(const GraphInput &in, GraphMemory &memory, Topology &t) {
+bool sweepTopology(const GraphInput &in, Allocator &memory, Topology &t) {
     const int32_t n = in.numSites;
     int32_t finite = 0;
     for (int32_t i = 0; i < n; ++i) finite += finiteSite(in, i) ? 1 : 0;
@@ -91,12 +88,7 @@ bool sweepTopology(const GraphInput &in, GraphMemory &memory, Topology &t) {
         swept.borderY2 = scaled(in.borderY2, k);
         swept.minDistance = scaled(in.minDistance, k);
     }
-    // The generator numbers its allocations from 1 again; the seam's
-    // number is shifted past the ones made so far.
-    const int32_t before = memory.allocationCount;
-    const int32_t failing = memory.failingAllocation > before ? memory.failingAllocation - before : 0;
-    const bool ok = runSweep(t.generator, swept, failing, false);
-    memory.allocationCount = before + t.generator.memory.allocationsMade();
+    const bool ok = runSweep(t.generator, swept, false);
     if (!ok || !t.firstCopy.allocate(memory, std::size_t(n))) return false;
 
     int32_t *pairs = t.generator.bisectorSites;

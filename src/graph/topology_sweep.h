@@ -8,7 +8,7 @@
 
 #include "diagram_generator.h"
 #include "graph_calls.h"
-#include "graph_memory.h"
+#include "allocator.h"
 
 namespace vor {
 
@@ -18,22 +18,24 @@ namespace vor {
 // index below is an input index; firstCopy[i] is the input index of the
 // copy of site i that entered the sweep (-1 for a site left out).
 struct Topology {
+    // The sweep allocates through the call's allocator, which outlives it.
+    explicit Topology(Allocator &memory) : generator(memory) {}
     DiagramGenerator generator;
-    GraphArray<float> sweptX;
-    GraphArray<float> sweptY;
-    GraphArray<int32_t> inputIndex;  // of each swept site, when some are left out
-    GraphArray<int32_t> firstCopy;
+    OwnedArray<float> sweptX;
+    OwnedArray<float> sweptY;
+    OwnedArray<int32_t> inputIndex;  // of each swept site, when some are left out
+    OwnedArray<int32_t> firstCopy;
     int32_t *pairs = nullptr;  // two per bisector
     int32_t pairCount = 0;
 };
 
-// False when memory runs out (the sweep's allocations are numbered after
-// the ones memory has counted so far, for the tests' seam).
-bool sweepTopology(const GraphInput &in, GraphMemory &memory, Topology &topology);
+// False when memory runs out; memory is the one topology.generator
+// allocates through.
+bool sweepTopology(const GraphInput &in, Allocator &memory, Topology &topology);
 
 // The sweep of voronoi() with the topology record on, segments and all, as
-// voronoi_edges needs it. False when memory runs out.
-bool sweepWithSegments(DiagramGenerator &generator, const GraphInput &in,
-                       int32_t failingAllocation);
+// voronoi_edges needs it, by a generator made with the call's allocator.
+// False when memory runs out.
+bool sweepWithSegments(DiagramGenerator &generator, const GraphInput &in);
 
 }  // namespace vor

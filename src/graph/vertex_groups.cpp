@@ -36,7 +36,7 @@ int32_t thirdSite(const int32_t *triangle, int32_t p, int32_t q) {
 }  // namespace
 
 bool groupVertices(const RankedSites &sites, const int32_t *triangles,
-                   int32_t triangleCount, const DelaunayEdges &edges, GraphMemory &memory,
+                   int32_t triangleCount, const DelaunayEdges &edges, Allocator &memory,
                    VertexGroups &groups) {
     const size_t count = size_t(triangleCount);
     if (!groups.root.allocate(memory, count) || !groups.x.allocate(memory, count) ||

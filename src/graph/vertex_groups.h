@@ -5,15 +5,15 @@
 #include <cstdint>
 
 #include "delaunay_edges.h"
-#include "graph_memory.h"
+#include "allocator.h"
 #include "site_ranks.h"
 
 namespace vor {
 
 struct VertexGroups {
-    GraphArray<int32_t> root;  // per triangle: its group's first triangle
-    GraphArray<double> x;      // per group's first triangle: the position
-    GraphArray<double> y;
+    OwnedArray<int32_t> root;  // per triangle: its group's first triangle
+    OwnedArray<double> x;      // per group's first triangle: the position
+    OwnedArray<double> y;
 };
 
 // Joins two triangles across a shared edge when its four sites lie on one
@@ -21,7 +21,7 @@ struct VertexGroups {
 // the edge between them would have no length). A group's position is the
 // circumcentre of its first triangle. triangles: counter-clockwise ranks.
 bool groupVertices(const RankedSites &sites, const int32_t *triangles,
-                   int32_t triangleCount, const DelaunayEdges &edges, GraphMemory &memory,
+                   int32_t triangleCount, const DelaunayEdges &edges, Allocator &memory,
                    VertexGroups &groups);
 
 }  // namespace vor

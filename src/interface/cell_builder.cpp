@@ -40,7 +40,7 @@ bool makeCellBox(float x1, float x2, float y1, float y2, CellBox &box) {
     return finite && box.minX < box.maxX && box.minY < box.maxY;
 }
 
-bool allocateCellWork(int32_t maxDegree, GraphMemory &memory, CellWork &work) {
+bool allocateCellWork(int32_t maxDegree, Allocator &memory, CellWork &work) {
     const std::size_t lines = std::size_t(maxDegree) + 4;
     // Each box side adds at most one vertex to a convex polygon; the slack
     // absorbs rounding that leaves a polygon slightly off convex.

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "graph_memory.h"
+#include "allocator.h"
 #include "neighbour_table.h"
 
 namespace vor {
@@ -28,22 +28,22 @@ bool makeCellBox(float x1, float x2, float y1, float y2, CellBox &box);
 // Working arrays for cells of up to maxDegree neighbours, allocated once
 // per call.
 struct CellWork {
-    GraphArray<double> lineX;  // half-plane normals
-    GraphArray<double> lineY;
-    GraphArray<double> lineH;  // offsets from the site
-    GraphArray<double> lineC;  // offsets from the box's centre
-    GraphArray<double> dualX;  // the half-planes as dual points
-    GraphArray<double> dualY;
-    GraphArray<int32_t> order;  // dual points sorted, then the hull
-    GraphArray<int32_t> hull;
-    GraphArray<double> polygonX[2];  // the polygon between clipping steps
-    GraphArray<double> polygonY[2];
-    GraphArray<int32_t> polygonLine[2];  // the line of each vertex's next edge
+    OwnedArray<double> lineX;  // half-plane normals
+    OwnedArray<double> lineY;
+    OwnedArray<double> lineH;  // offsets from the site
+    OwnedArray<double> lineC;  // offsets from the box's centre
+    OwnedArray<double> dualX;  // the half-planes as dual points
+    OwnedArray<double> dualY;
+    OwnedArray<int32_t> order;  // dual points sorted, then the hull
+    OwnedArray<int32_t> hull;
+    OwnedArray<double> polygonX[2];  // the polygon between clipping steps
+    OwnedArray<double> polygonY[2];
+    OwnedArray<int32_t> polygonLine[2];  // the line of each vertex's next edge
     int32_t lineCapacity = 0;
     int32_t polygonCapacity = 0;
 };
 
-bool allocateCellWork(int32_t maxDegree, GraphMemory &memory, CellWork &work);
+bool allocateCellWork(int32_t maxDegree, Allocator &memory, CellWork &work);
 
 // The largest number of vertices buildCell writes for a site with this
 // many neighbours.

@@ -19,12 +19,12 @@ bool hasNan(const SiteArrays &sites, int32_t i) {
 
 }  // namespace
 
-bool findFirstCopies(const SiteArrays &sites, GraphMemory &memory, GraphArray<int32_t> &first) {
+bool findFirstCopies(const SiteArrays &sites, Allocator &memory, OwnedArray<int32_t> &first) {
     const int32_t n = sites.count;
     bool anyNan = false;
     for (int32_t i = 0; i < n && !anyNan; ++i) anyNan = hasNan(sites, i);
     if (!anyNan) return true;
-    GraphArray<int32_t> order;
+    OwnedArray<int32_t> order;
     if (!first.allocate(memory, std::size_t(n)) || !order.allocate(memory, std::size_t(n)))
         return false;
     int32_t count = 0;

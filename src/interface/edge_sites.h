@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "graph_memory.h"
+#include "allocator.h"
 #include "neighbour_table.h"
 
 namespace vor {
@@ -15,7 +15,7 @@ namespace vor {
 // the coordinates of site i (itself for a site with a NaN). Leaves first
 // unallocated when no site has a NaN: the sweep's own naming holds then.
 // False when memory runs out.
-bool findFirstCopies(const SiteArrays &sites, GraphMemory &memory, GraphArray<int32_t> &first);
+bool findFirstCopies(const SiteArrays &sites, Allocator &memory, OwnedArray<int32_t> &first);
 
 // Swaps a and b unless a is the lower site (smaller y, then smaller x), as
 // far as the coordinates decide it: pairs with a NaN, an index out of

@@ -25,7 +25,7 @@ bool validSites(const GraphInput &in) {
     return in.numSites >= 0 && (in.numSites == 0 || (in.siteX != nullptr && in.siteY != nullptr));
 }
 
-int32_t neighbourTableOf(Topology &t, const GraphInput &in, GraphMemory &memory,
+int32_t neighbourTableOf(Topology &t, const GraphInput &in, Allocator &memory,
                          NeighbourTable &table) {
     bool tooLarge = false;
     const SiteArrays sites{in.numSites, in.siteX, in.siteY};
@@ -36,7 +36,7 @@ int32_t neighbourTableOf(Topology &t, const GraphInput &in, GraphMemory &memory,
 
 // The sweep of the finite sites and their neighbour table, as the cells and
 // the neighbours both start: 0, or the status to return.
-int32_t sweepNeighbours(const GraphInput &in, GraphMemory &memory, Topology &topology,
+int32_t sweepNeighbours(const GraphInput &in, Allocator &memory, Topology &topology,
                         NeighbourTable &table) {
     if (!sweepTopology(in, memory, topology)) return VORONOI_GRAPH_ERROR_OUT_OF_MEMORY;
     return neighbourTableOf(topology, in, memory, table);
@@ -45,16 +45,14 @@ int32_t sweepNeighbours(const GraphInput &in, GraphMemory &memory, Topology &top
 }  // namespace
 
 int32_t computeEdges(const GraphInput &in, const EdgeOutput &out, AllocationSeam *seam) {
-    DiagramGenerator generator;
-    GraphMemory memory;
-    memory.failingAllocation = seam != nullptr ? seam->failingAllocation : 0;
-    const bool swept = sweepWithSegments(generator, in, memory.failingAllocation);
-    memory.allocationCount = generator.memory.allocationsMade();
+    Allocator memory(seam != nullptr ? seam->failingAllocation : 0);
+    DiagramGenerator generator(memory);
+    const bool swept = sweepWithSegments(generator, in);
     // A count below 2 has no segments to name, and a negative one no sites.
     const SiteArrays sites{std::max(in.numSites, 0), in.siteX, in.siteY};
-    GraphArray<int32_t> firstCopy;
+    OwnedArray<int32_t> firstCopy;
     const bool named = !swept || in.numSites < 2 || findFirstCopies(sites, memory, firstCopy);
-    report(seam, memory.allocationCount);
+    report(seam, memory.allocationsMade());
     if (!swept || !named) return VORONOI_GRAPH_ERROR_OUT_OF_MEMORY;
     const int32_t recorded = generator.segmentSiteCount;
     const int32_t *pairs = generator.segmentSites;
@@ -92,15 +90,14 @@ int32_t computeCells(const GraphInput &in, const CellOutput &out, AllocationSeam
         (out.capacity > 0 && (out.x == nullptr || out.y == nullptr)))
         return VORONOI_GRAPH_ERROR_INVALID_ARGUMENT;
     const int32_t n = in.numSites;
-    GraphMemory memory;
-    memory.failingAllocation = seam != nullptr ? seam->failingAllocation : 0;
-    Topology topology;
+    Allocator memory(seam != nullptr ? seam->failingAllocation : 0);
+    Topology topology(memory);
     NeighbourTable table;
     CellWork work;
     int32_t status = sweepNeighbours(in, memory, topology, table);
     if (status == 0 && !allocateCellWork(table.maxDegree, memory, work))
         status = VORONOI_GRAPH_ERROR_OUT_OF_MEMORY;
-    report(seam, memory.allocationCount);
+    report(seam, memory.allocationsMade());
     if (status != 0) return status;
     // The sweep's segments are not needed; their memory goes before the cells'.
     topology.generator.releaseSegments();
@@ -146,12 +143,11 @@ int32_t computeNeighbours(const GraphInput &in, const NeighbourOutput &out,
     if (!validSites(in) || out.capacity < 0 || (out.capacity > 0 && out.neighbours == nullptr))
         return VORONOI_GRAPH_ERROR_INVALID_ARGUMENT;
     const int32_t n = in.numSites;
-    GraphMemory memory;
-    memory.failingAllocation = seam != nullptr ? seam->failingAllocation : 0;
-    Topology topology;
+    Allocator memory(seam != nullptr ? seam->failingAllocation : 0);
+    Topology topology(memory);
     NeighbourTable table;
     const int32_t status = sweepNeighbours(in, memory, topology, table);
-    report(seam, memory.allocationCount);
+    report(seam, memory.allocationsMade());
     if (status != 0) return status;
     const int32_t total = table.offsets.data[n];
     if (out.offsets != nullptr) std::copy(table.offsets.data, table.offsets.data + n + 1, out.offsets);

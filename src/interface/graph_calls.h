@@ -1,7 +1,7 @@
-// The graph library's three functions, with a seam for tests: the
-// allocation numbered failingAllocation fails (the generator's allocations
-// are numbered first, the graph code's after them; 0 fails none), and
-// allocationsMade, when not null, receives how many the call made.
+// The graph library's three functions, with a seam for tests: the call's
+// allocation numbered failingAllocation fails (the sweep's and the graph
+// code's in one sequence; 0 fails none), and allocationsMade, when not
+// null, receives how many the call made.
 #pragma once
 
 #include <cstdint>

@@ -29,7 +29,7 @@ bool usablePair(const SiteArrays &sites, int32_t a, int32_t b, float minDistance
 }  // namespace
 
 bool buildNeighbourTable(const SiteArrays &sites, int32_t *pairs, int32_t pairCount,
-                         float minDistance, GraphMemory &memory, NeighbourTable &table,
+                         float minDistance, Allocator &memory, NeighbourTable &table,
                          bool &tooLarge) {
     tooLarge = false;
     const int32_t n = sites.count;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "graph_memory.h"
+#include "allocator.h"
 
 namespace vor {
 
@@ -15,8 +15,8 @@ struct SiteArrays {
 };
 
 struct NeighbourTable {
-    GraphArray<int32_t> offsets;     // count + 1 entries
-    GraphArray<int32_t> neighbours;  // offsets[count] entries
+    OwnedArray<int32_t> offsets;     // count + 1 entries
+    OwnedArray<int32_t> neighbours;  // offsets[count] entries
     int32_t maxDegree = 0;
 };
 
@@ -29,7 +29,7 @@ struct NeighbourTable {
 // runs out or the table would have more than 2^31 - 1 entries (tooLarge
 // set).
 bool buildNeighbourTable(const SiteArrays &sites, int32_t *pairs, int32_t pairCount,
-                         float minDistance, GraphMemory &memory, NeighbourTable &table,
+                         float minDistance, Allocator &memory, NeighbourTable &table,
                          bool &tooLarge);
 
 // Asks the processor to fetch site i's coordinates ahead of their use: the
