@@ -42,7 +42,8 @@ bool DiagramGenerator::abandonRun() {
 }
 
 bool DiagramGenerator::runSweep() {
-    if (!queueInit()) return false;
+    queue.queueInit(memory, QueueSetup{sqrtSiteCount, yMin, deltaY});
+    if (memory.failed()) return false;
     bottomSite = nextSite();
     if (!beach.beachInit(memory, BeachSetup{sites, siteCount, sqrtSiteCount, xMin, deltaX,
                                            bottomSite, skipPolicy}))
@@ -58,8 +59,8 @@ bool DiagramGenerator::runSweep() {
 
     for (;;) {
         if (memory.failed()) return abandonRun();
-        const bool haveEvent = !queueEmpty();
-        if (haveEvent) queueMin = queueMinPoint();
+        const bool haveEvent = !queue.queueEmpty();
+        if (haveEvent) queueMin = queue.queueMinPoint();
 
         if (pendingSite != nullptr &&
             (!haveEvent || lessOrNan(pendingSite->y, queueMin.y) ||
@@ -99,7 +100,7 @@ bool DiagramGenerator::runSweep() {
         } else if (haveEvent) {
             // Circle event: the arc between lb and its right neighbour vanishes.
             beach.setHeight(queueMin.y);
-            HalfEdge *lb = queueExtractMin();
+            HalfEdge *lb = queue.queueExtractMin();
             Site *v = lb->vertex;
             HalfEdge *llb = beach.leftNeighbour(lb);
             HalfEdge *rb = beach.rightNeighbour(lb);
