@@ -76,8 +76,8 @@ TEST_F(BeachTest, HalfEdgeOffTheLineIsRecycledAtOnceAndItsSlotReadsEmpty) {
     EXPECT_EQ(slot(4), h2);
 
     line.beachDelete(h2);
-    EXPECT_EQ(h1->right, rightEnd);
-    EXPECT_EQ(rightEnd->left, h1);
+    EXPECT_EQ(line.rightNeighbour(h1), rightEnd);
+    EXPECT_EQ(line.leftNeighbour(rightEnd), h1);
     // The node is the next one handed out, while slot 4 still names it: the
     // slot's stamp tells the new half-edge from the old one.
     HalfEdge *reused = line.halfEdgeCreate(e, SIDE_LEFT);

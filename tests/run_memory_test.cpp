@@ -98,15 +98,18 @@ TEST(RunMemoryRelease, ReleaseRunMemoryClearsEverythingAndIsIdempotent) {
     ASSERT_TRUE(g.beach.beachInit(g.memory, BeachSetup{nullptr, 0, 2, 0, 1, &bottom,
                                                        SkipPolicy::WhenEarned}));
     g.sites = static_cast<Site *>(g.memory.allocate(4 * sizeof(Site)));
-    g.queueHeap = static_cast<QueueEntry *>(g.memory.allocate(4 * sizeof(QueueEntry)));
-    g.queueBuckets = static_cast<HalfEdge *>(g.memory.allocate(4 * sizeof(HalfEdge)));
+    // A falling y range puts the queue in its bucket lists at once, so that
+    // both of its arrays are held.
+    g.queue.queueInit(g.memory, QueueSetup{2, 0, -1});
     for (int i = 0; i < 7; ++i) g.memory.poolTake(g.sitePool);
+    HalfEdge h{};
+    ASSERT_TRUE(g.queue.queueInsert(&h, static_cast<Site *>(g.memory.poolTake(g.sitePool)), 0));
+    ASSERT_FALSE(g.memory.failed());
     ASSERT_EQ(registryLength(g.memory), 4);  // three of sites, one of half-edges
     for (int round = 0; round < 2; ++round) {
         g.releaseRunMemory();
         EXPECT_EQ(g.sites, nullptr);
-        EXPECT_EQ(g.queueBuckets, nullptr);
-        EXPECT_EQ(g.queueHeap, nullptr);
+        EXPECT_TRUE(g.queue.queueEmpty());
         EXPECT_EQ(registryLength(g.memory), 0);
     }
 }

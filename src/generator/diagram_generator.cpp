@@ -99,10 +99,7 @@ void DiagramGenerator::releaseRunMemory() {
     memory.release(siteOrder);
     siteOrder = nullptr;
     beach.release();
-    memory.release(queueHeap);
-    queueHeap = nullptr;
-    memory.release(queueBuckets);
-    queueBuckets = nullptr;
+    queue.release();
     memory.releaseChunks();
 }
 

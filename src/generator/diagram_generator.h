@@ -7,12 +7,12 @@
 //   src/generator/topology_record.cpp  which input sites each segment and
 //                                      bisector belongs to (graph library)
 //   src/sweep/geometry.cpp             bisectors, predicates, site references
-//   src/sweep/event_queue.cpp          the circle-event queue
 //   src/sweep/clipping.cpp             bisector completion and clipping
 //   src/sweep/sweep_driver.cpp         the sweep's main loop
 //
-// The run's memory (run_memory.h) and the beach line (src/sweep/
-// beach_line.h) are owners of their own, joined by the sweep driver.
+// The run's memory (run_memory.h), the beach line (src/sweep/beach_line.h)
+// and the circle-event queue (src/sweep/event_queue.h) are owners of their
+// own, joined by the sweep driver.
 //
 // This type is internal: it is compiled with hidden visibility and never
 // leaves the shared library. Its members are public so that white-box tests
@@ -23,6 +23,7 @@
 #include <cstdint>
 
 #include "beach_line.h"
+#include "event_queue.h"
 #include "records.h"
 #include "run_memory.h"
 
@@ -70,21 +71,15 @@ public:
     void addRef(Site *s);
     void releaseRef(Site *s);
 
-    // Event queue (event_queue.cpp).
-    bool queueInit();
-    void queueInsert(HalfEdge *h, Site *v, float d);
-    void queueRemove(HalfEdge *h);
-    int32_t queueBucket(const HalfEdge *h);
-    bool queueEmpty() const;
-    QueuePoint queueMinPoint();
-    HalfEdge *queueExtractMin();
-    bool heapGrow();
-    void heapSiftUp(int32_t index, QueueEntry entry);
-    void heapSiftDown(int32_t index, QueueEntry entry);
-    void heapRemoveAt(int32_t index);
-    bool queueUseBuckets();
-    void bucketInsert(HalfEdge *h);
-    void bucketRemove(HalfEdge *h);
+    // A queued circle event holds a reference to its vertex: these queue
+    // and cancel events with the reference taken and given back.
+    void queueInsert(HalfEdge *h, Site *v, float d) {
+        addRef(v);
+        if (!queue.queueInsert(h, v, d)) releaseRef(v);
+    }
+    void queueRemove(HalfEdge *h) {
+        if (Site *v = queue.queueRemove(h)) releaseRef(v);
+    }
 
     // Completion and clipping (clipping.cpp).
     void setEndpoint(Bisector *e, int32_t side, Site *v);
@@ -97,6 +92,7 @@ public:
 
     RunMemory memory;
     BeachLine beach;
+    EventQueue queue;
     // Tests and benchmarks may keep the beach line's skip tree from the
     // first search or never build it; the output is the same.
     SkipPolicy skipPolicy = SkipPolicy::WhenEarned;
@@ -118,17 +114,6 @@ public:
     Site *bottomSite = nullptr;
 
     NodePool bisectorPool{};
-
-    // Event queue: a four-way heap in (eventY, x, latest first) order, or,
-    // once a NaN priority is queued, the bucket lists (event_queue.cpp).
-    QueueEntry *queueHeap = nullptr;
-    int32_t queueHeapCapacity = 0;
-    uint64_t queueOrder = 0;
-    bool queueInBuckets = false;
-    int32_t queueBucketCount = 0;
-    HalfEdge *queueBuckets = nullptr;
-    int32_t queueCount = 0;
-    int32_t queueMinBucket = 0;
 
     // Clip rectangle.
     float borderMinX = 0;

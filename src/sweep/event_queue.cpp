@@ -18,7 +18,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "diagram_generator.h"
+#include "event_queue.h"
+
 #include "numerics.h"
 
 namespace vor {
@@ -42,110 +43,128 @@ inline uint64_t priorityKey(float eventY, float x) {
 
 }  // namespace
 
-bool DiagramGenerator::queueInit() {
-    queueCount = 0;
-    queueMinBucket = 0;
-    queueInBuckets = false;
-    queueOrder = 0;
-    queueBucketCount = 4 * sqrtSiteCount;
+void EventQueue::queueInit(RunMemory &runMemory, const QueueSetup &setup) {
+    release();
+    memory = &runMemory;
+    yMin = setup.yMin;
+    deltaY = setup.deltaY;
+    count = 0;
+    minBucket = 0;
+    inBuckets = false;
+    insertionOrder = 0;
+    bucketCount = 4 * setup.sqrtSiteCount;
     // The heap grows on demand; about one event per half-edge on the line,
     // which for scattered sites is a small multiple of sqrt(n).
-    queueHeapCapacity = 4 * sqrtSiteCount;
-    queueHeap = static_cast<QueueEntry *>(
-        memory.allocate(static_cast<std::size_t>(queueHeapCapacity) * sizeof(QueueEntry)));
-    if (queueHeap == nullptr) return false;
+    heapCapacity = 4 * setup.sqrtSiteCount;
+    heap = static_cast<QueueEntry *>(
+        memory->allocate(static_cast<std::size_t>(heapCapacity) * sizeof(QueueEntry)));
+    if (heap == nullptr) {
+        heapCapacity = 0;
+        return;
+    }
     // The lists keep the heap's order only where the bucket index rises
     // with y. It does for deltaY > 0 and +0 (by cases: below yMin, at it,
     // above it) and is constant for NaN bounds. NaN sites can leave yMin
     // above yMax: then deltaY is negative (or -0), the index falls as y
     // rises, and the lists' order is their own from the start.
-    if (!std::isnan(deltaY) && std::signbit(deltaY)) return queueUseBuckets();
-    return true;
+    if (!std::isnan(deltaY) && std::signbit(deltaY)) useBuckets();
 }
 
-bool DiagramGenerator::heapGrow() {
-    if (queueHeapCapacity > INT32_MAX / 2) {
-        memory.markFailed();
+void EventQueue::release() {
+    if (memory == nullptr) return;
+    memory->release(heap);
+    heap = nullptr;
+    heapCapacity = 0;
+    memory->release(buckets);
+    buckets = nullptr;
+    count = 0;
+    inBuckets = false;
+}
+
+bool EventQueue::heapGrow() {
+    if (heapCapacity > INT32_MAX / 2) {
+        memory->markFailed();
         return false;
     }
-    const int32_t capacity = 2 * queueHeapCapacity;
+    // From nothing too, should the first heap have failed.
+    const int32_t capacity = heapCapacity > 0 ? 2 * heapCapacity : HEAP_ARITY;
     auto *grown = static_cast<QueueEntry *>(
-        memory.allocate(static_cast<std::size_t>(capacity) * sizeof(QueueEntry)));
+        memory->allocate(static_cast<std::size_t>(capacity) * sizeof(QueueEntry)));
     if (grown == nullptr) return false;
-    std::memcpy(grown, queueHeap, static_cast<std::size_t>(queueCount) * sizeof(QueueEntry));
-    memory.release(queueHeap);
-    queueHeap = grown;
-    queueHeapCapacity = capacity;
+    if (count > 0) std::memcpy(grown, heap, static_cast<std::size_t>(count) * sizeof(QueueEntry));
+    memory->release(heap);
+    heap = grown;
+    heapCapacity = capacity;
     return true;
 }
 
-void DiagramGenerator::heapSiftUp(int32_t index, QueueEntry entry) {
+void EventQueue::heapSiftUp(int32_t index, QueueEntry entry) {
     while (index > 0) {
         const int32_t parent = (index - 1) / HEAP_ARITY;
-        if (!precedes(entry, queueHeap[parent])) break;
-        queueHeap[index] = queueHeap[parent];
-        queueHeap[index].halfEdge->heapIndex = index;
+        if (!precedes(entry, heap[parent])) break;
+        heap[index] = heap[parent];
+        heap[index].halfEdge->heapIndex = index;
         index = parent;
     }
-    queueHeap[index] = entry;
+    heap[index] = entry;
     entry.halfEdge->heapIndex = index;
 }
 
-void DiagramGenerator::heapSiftDown(int32_t index, QueueEntry entry) {
+void EventQueue::heapSiftDown(int32_t index, QueueEntry entry) {
     for (;;) {
         const int32_t first = HEAP_ARITY * index + 1;
-        if (first >= queueCount) break;
-        const int32_t end = queueCount - first < HEAP_ARITY ? queueCount : first + HEAP_ARITY;
+        if (first >= count) break;
+        const int32_t end = count - first < HEAP_ARITY ? count : first + HEAP_ARITY;
         int32_t child = first;
         for (int32_t c = first + 1; c < end; ++c)
-            if (precedes(queueHeap[c], queueHeap[child])) child = c;
-        if (!precedes(queueHeap[child], entry)) break;
-        queueHeap[index] = queueHeap[child];
-        queueHeap[index].halfEdge->heapIndex = index;
+            if (precedes(heap[c], heap[child])) child = c;
+        if (!precedes(heap[child], entry)) break;
+        heap[index] = heap[child];
+        heap[index].halfEdge->heapIndex = index;
         index = child;
     }
-    queueHeap[index] = entry;
+    heap[index] = entry;
     entry.halfEdge->heapIndex = index;
 }
 
-void DiagramGenerator::heapRemoveAt(int32_t index) {
-    queueHeap[index].halfEdge->heapIndex = -1;
-    --queueCount;
-    if (index == queueCount) return;
-    const QueueEntry last = queueHeap[queueCount];
-    if (index > 0 && precedes(last, queueHeap[(index - 1) / HEAP_ARITY]))
+void EventQueue::heapRemoveAt(int32_t index) {
+    heap[index].halfEdge->heapIndex = -1;
+    --count;
+    if (index == count) return;
+    const QueueEntry last = heap[count];
+    if (index > 0 && precedes(last, heap[(index - 1) / HEAP_ARITY]))
         heapSiftUp(index, last);
     else
         heapSiftDown(index, last);
 }
 
-int32_t DiagramGenerator::queueBucket(const HalfEdge *h) {
+int32_t EventQueue::bucketOf(const HalfEdge *h) {
     const int32_t index =
-        tableIndex((double(h->eventY) - yMin) / deltaY * queueBucketCount, queueBucketCount);
-    if (index < queueMinBucket) queueMinBucket = index;
+        tableIndex((double(h->eventY) - yMin) / deltaY * bucketCount, bucketCount);
+    if (index < minBucket) minBucket = index;
     return index;
 }
 
-bool DiagramGenerator::queueUseBuckets() {
-    queueBuckets = static_cast<HalfEdge *>(
-        memory.allocate(static_cast<std::size_t>(queueBucketCount) * sizeof(HalfEdge)));
-    if (queueBuckets == nullptr) return false;
-    for (int32_t i = 0; i < queueBucketCount; ++i) queueBuckets[i].queueNext = nullptr;
+bool EventQueue::useBuckets() {
+    buckets = static_cast<HalfEdge *>(
+        memory->allocate(static_cast<std::size_t>(bucketCount) * sizeof(HalfEdge)));
+    if (buckets == nullptr) return false;
+    for (int32_t i = 0; i < bucketCount; ++i) buckets[i].queueNext = nullptr;
     // The lists hold what the heap holds, in the same order. Inserted from
     // the last event to the first, each one stops at the head of its list.
-    std::sort(queueHeap, queueHeap + queueCount, precedes);
-    for (int32_t i = queueCount - 1; i >= 0; --i) {
-        queueHeap[i].halfEdge->heapIndex = -1;
-        bucketInsert(queueHeap[i].halfEdge);
+    std::sort(heap, heap + count, precedes);
+    for (int32_t i = count - 1; i >= 0; --i) {
+        heap[i].halfEdge->heapIndex = -1;
+        bucketInsert(heap[i].halfEdge);
     }
-    queueMinBucket = 0;
-    queueInBuckets = true;
+    minBucket = 0;
+    inBuckets = true;
     return true;
 }
 
-void DiagramGenerator::bucketInsert(HalfEdge *h) {
+void EventQueue::bucketInsert(HalfEdge *h) {
     const float vx = h->vertex->x;
-    HalfEdge *prev = &queueBuckets[queueBucket(h)];
+    HalfEdge *prev = &buckets[bucketOf(h)];
     for (HalfEdge *q = prev->queueNext; q != nullptr; q = prev->queueNext) {
         if (h->eventY > q->eventY) {
             prev = q;
@@ -161,72 +180,66 @@ void DiagramGenerator::bucketInsert(HalfEdge *h) {
     prev->queueNext = h;
 }
 
-void DiagramGenerator::bucketRemove(HalfEdge *h) {
-    HalfEdge *prev = &queueBuckets[queueBucket(h)];
+void EventQueue::bucketRemove(HalfEdge *h) {
+    HalfEdge *prev = &buckets[bucketOf(h)];
     while (prev->queueNext != h) prev = prev->queueNext;
     prev->queueNext = h->queueNext;
 }
 
-void DiagramGenerator::queueInsert(HalfEdge *h, Site *v, float d) {
-    h->vertex = v;
-    addRef(v);
+bool EventQueue::queueInsert(HalfEdge *h, Site *v, float d) {
     h->eventY = d + v->y;
-    bool room = true;
-    if (!queueInBuckets) {
-        if (std::isnan(h->eventY) || std::isnan(v->x))
-            room = queueUseBuckets();
-        else if (queueCount == queueHeapCapacity)
-            room = heapGrow();
+    if (!inBuckets) {
+        // Either allocation leaves its failure in the run's memory.
+        if (std::isnan(h->eventY) || std::isnan(v->x)) {
+            if (!useBuckets()) return false;
+        } else if (count == heapCapacity && !heapGrow()) {
+            return false;
+        }
     }
-    if (!room) {
-        // Out of memory: the run is abandoned at the top of the next pass.
-        h->vertex = nullptr;
-        releaseRef(v);
-        return;
-    }
-    if (queueInBuckets) {
+    h->vertex = v;
+    if (inBuckets) {
         bucketInsert(h);
     } else {
-        h->queueOrder = ++queueOrder;
-        heapSiftUp(queueCount, QueueEntry{priorityKey(h->eventY, v->x), h});
+        h->queueOrder = ++insertionOrder;
+        heapSiftUp(count, QueueEntry{priorityKey(h->eventY, v->x), h});
     }
-    ++queueCount;
+    ++count;
+    return true;
 }
 
-void DiagramGenerator::queueRemove(HalfEdge *h) {
-    if (h->vertex == nullptr) return;
-    if (queueInBuckets) {
+Site *EventQueue::queueRemove(HalfEdge *h) {
+    Site *v = h->vertex;
+    if (v == nullptr) return nullptr;
+    if (inBuckets) {
         bucketRemove(h);
-        --queueCount;
+        --count;
     } else {
         heapRemoveAt(h->heapIndex);
     }
-    releaseRef(h->vertex);
     h->vertex = nullptr;
+    return v;
 }
 
-bool DiagramGenerator::queueEmpty() const { return queueCount == 0; }
-
-QueuePoint DiagramGenerator::queueMinPoint() {
-    if (!queueInBuckets) {
-        const HalfEdge *first = queueHeap[0].halfEdge;
-        return {first->vertex->x, first->eventY};
-    }
-    while (queueBuckets[queueMinBucket].queueNext == nullptr) ++queueMinBucket;
-    const HalfEdge *first = queueBuckets[queueMinBucket].queueNext;
+QueuePoint EventQueue::queueMinPoint() {
+    const HalfEdge *first = inBuckets ? firstInBuckets() : heap[0].halfEdge;
     return {first->vertex->x, first->eventY};
 }
 
-HalfEdge *DiagramGenerator::queueExtractMin() {
-    if (!queueInBuckets) {
-        HalfEdge *first = queueHeap[0].halfEdge;
+HalfEdge *EventQueue::queueExtractMin() {
+    if (!inBuckets) {
+        HalfEdge *first = heap[0].halfEdge;
         heapRemoveAt(0);
         return first;
     }
-    HalfEdge *first = queueBuckets[queueMinBucket].queueNext;
-    queueBuckets[queueMinBucket].queueNext = first->queueNext;
-    --queueCount;
+    HalfEdge *first = firstInBuckets();
+    buckets[minBucket].queueNext = first->queueNext;
+    --count;
     return first;
+}
+
+HalfEdge *EventQueue::firstInBuckets() {
+    while (buckets[minBucket].queueNext == nullptr) ++minBucket;
+    return buckets[minBucket].queueNext;
 }
 
 }  // namespace vor

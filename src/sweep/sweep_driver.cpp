@@ -29,7 +29,11 @@
 //       per site at the peak for scattered sites. Any allocation that fails
 //       abandons the run: all of its memory and every segment already
 //       emitted are released, so a call never reports part of a diagram as
-//       a whole one.
+//       a whole one. The failure is the run memory's and sticky, and the
+//       loop reads it one way: right after every step that makes a record
+//       (a bisector, a half-edge, a vertex and its event), before anything
+//       uses it, and at the top of every pass for what the other steps
+//       allocate (segments, the topology record, the skip tree).
 #include "diagram_generator.h"
 #include "numerics.h"
 
@@ -42,11 +46,12 @@ bool DiagramGenerator::abandonRun() {
 }
 
 bool DiagramGenerator::runSweep() {
-    if (!queueInit()) return false;
+    queue.queueInit(memory, QueueSetup{sqrtSiteCount, yMin, deltaY});
+    if (memory.failed()) return false;
     bottomSite = nextSite();
-    if (!beach.beachInit(memory, BeachSetup{sites, siteCount, sqrtSiteCount, xMin, deltaX,
-                                           bottomSite, skipPolicy}))
-        return false;
+    beach.beachInit(memory, BeachSetup{sites, siteCount, sqrtSiteCount, xMin, deltaX, bottomSite,
+                                       skipPolicy});
+    if (memory.failed()) return false;
     Site *pendingSite = nextSite();
     QueuePoint queueMin{};
     // Coordinates of the last site that entered the beach line, kept by
@@ -58,8 +63,8 @@ bool DiagramGenerator::runSweep() {
 
     for (;;) {
         if (memory.failed()) return abandonRun();
-        const bool haveEvent = !queueEmpty();
-        if (haveEvent) queueMin = queueMinPoint();
+        const bool haveEvent = !queue.queueEmpty();
+        if (haveEvent) queueMin = queue.queueMinPoint();
 
         if (pendingSite != nullptr &&
             (!haveEvent || lessOrNan(pendingSite->y, queueMin.y) ||
@@ -83,23 +88,24 @@ bool DiagramGenerator::runSweep() {
             HalfEdge *rb = beach.rightNeighbour(lb);
             Site *bot = beach.rightRegion(lb);
             Bisector *e = bisectSites(bot, s);
-            if (e == nullptr) return abandonRun();
+            if (memory.failed()) return abandonRun();
             HalfEdge *h1 = beach.halfEdgeCreate(e, SIDE_LEFT);
-            if (h1 == nullptr) return abandonRun();
+            if (memory.failed()) return abandonRun();
             beach.beachInsertAfter(lb, h1);
             if (Site *p = intersectHalfEdges(lb, h1)) {
                 queueRemove(lb);
                 queueInsert(lb, p, siteDistance(p, s));
             }
+            if (memory.failed()) return abandonRun();
             HalfEdge *h2 = beach.halfEdgeCreate(e, SIDE_RIGHT);
-            if (h2 == nullptr) return abandonRun();
+            if (memory.failed()) return abandonRun();
             beach.beachInsertAfter(h1, h2);
             if (Site *p = intersectHalfEdges(h2, rb)) queueInsert(h2, p, siteDistance(p, s));
             if (pendingSite == nullptr) beach.lastSiteEntered();
         } else if (haveEvent) {
             // Circle event: the arc between lb and its right neighbour vanishes.
             beach.setHeight(queueMin.y);
-            HalfEdge *lb = queueExtractMin();
+            HalfEdge *lb = queue.queueExtractMin();
             Site *v = lb->vertex;
             HalfEdge *llb = beach.leftNeighbour(lb);
             HalfEdge *rb = beach.rightNeighbour(lb);
@@ -119,9 +125,9 @@ bool DiagramGenerator::runSweep() {
                 side = SIDE_RIGHT;
             }
             Bisector *e = bisectSites(bot, top);
-            if (e == nullptr) return abandonRun();
+            if (memory.failed()) return abandonRun();
             HalfEdge *h = beach.halfEdgeCreate(e, side);
-            if (h == nullptr) return abandonRun();
+            if (memory.failed()) return abandonRun();
             beach.beachInsertAfter(llb, h);
             setEndpoint(e, 1 - side, v);
             releaseRef(v);
@@ -129,6 +135,7 @@ bool DiagramGenerator::runSweep() {
                 queueRemove(llb);
                 queueInsert(llb, p, siteDistance(p, bot));
             }
+            if (memory.failed()) return abandonRun();
             if (Site *p = intersectHalfEdges(h, rrb)) queueInsert(h, p, siteDistance(p, bot));
         } else {
             break;
