@@ -29,8 +29,8 @@ struct Segment {
 std::vector<Segment> segmentsOf(DiagramGenerator &g) {
     std::vector<Segment> out;
     Segment s;
-    g.resetSegmentIterator();
-    while (g.nextSegment(s.x1, s.y1, s.x2, s.y2)) out.push_back(s);
+    g.output.resetSegmentIterator();
+    while (g.output.nextSegment(s.x1, s.y1, s.x2, s.y2)) out.push_back(s);
     return out;
 }
 
@@ -125,10 +125,10 @@ TEST_P(AllocationFailure, EveryFailingAllocationGivesAnEmptyRunAndNoLeak) {
             g.memory.failAllocationNumber(k);
             run(g, in);
             EXPECT_TRUE(g.memory.failed());
-            EXPECT_EQ(g.outputBlock, nullptr);
-            EXPECT_EQ(g.segmentSites, nullptr);
-            EXPECT_EQ(g.bisectorSites, nullptr);
-            EXPECT_EQ(g.firstCopy, nullptr);
+            EXPECT_TRUE(segmentsOf(g).empty());
+            EXPECT_EQ(g.topology.segmentSites(), nullptr);
+            EXPECT_EQ(g.topology.bisectorSites(), nullptr);
+            EXPECT_EQ(g.topology.firstCopy(), nullptr);
             // The generator recovers: the next run on it is the full diagram.
             // A full run per point is too slow for the large input, which
             // checks every sixteenth point and the last.

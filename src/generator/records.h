@@ -14,7 +14,14 @@ constexpr int8_t SIDE_RIGHT = 1;
 struct Site {
     float x;
     float y;
-    int32_t refCount;
+    union {
+        // The sweep's references to the record, for its pool.
+        int32_t refCount;
+        // Before the sweep: where the site was in the input. The sort moves
+        // whole records, so the index travels with its site at no cost in
+        // memory; the sweep's counts start at 0 once it has been read.
+        int32_t inputIndex;
+    };
 };
 
 // The line a*x + b*y = c through the midpoint of region[0] and region[1];
