@@ -12,6 +12,10 @@ constexpr int8_t SIDE_RIGHT = 1;
 // An input site or a Voronoi vertex. While free in a pool its first
 // pointer-sized bytes hold the pool's link.
 struct Site {
+    Site() = default;
+    // {x, y, n} sets the reference count, with no braces round the union.
+    constexpr Site(float x, float y, int32_t refCount) : x(x), y(y), refCount(refCount) {}
+
     float x;
     float y;
     union {
