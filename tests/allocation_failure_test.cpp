@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "diagram_generator.h"
+#include "support/generator_segments.h"
 
 namespace vor {
 namespace {
@@ -21,23 +22,6 @@ struct Input {
     std::vector<float> xs, ys;
     float box[4];
 };
-
-struct Segment {
-    float x1, y1, x2, y2;
-};
-
-std::vector<Segment> segmentsOf(DiagramGenerator &g) {
-    std::vector<Segment> out;
-    Segment s;
-    g.output.resetSegmentIterator();
-    while (g.output.nextSegment(s.x1, s.y1, s.x2, s.y2)) out.push_back(s);
-    return out;
-}
-
-bool sameBits(const std::vector<Segment> &a, const std::vector<Segment> &b) {
-    return a.size() == b.size() &&
-           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Segment)) == 0);
-}
 
 bool run(DiagramGenerator &g, const Input &in) {
     const auto n = static_cast<int32_t>(in.xs.size());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "diagram_generator.h"
+#include "support/generator_segments.h"
 
 namespace vor {
 namespace {
@@ -17,23 +18,6 @@ uint32_t bits(float f) {
     uint32_t u;
     std::memcpy(&u, &f, sizeof u);
     return u;
-}
-
-struct Segment {
-    float x1, y1, x2, y2;
-};
-
-std::vector<Segment> segmentsOf(DiagramGenerator &g) {
-    std::vector<Segment> out;
-    Segment s;
-    g.output.resetSegmentIterator();
-    while (g.output.nextSegment(s.x1, s.y1, s.x2, s.y2)) out.push_back(s);
-    return out;
-}
-
-bool sameBits(const std::vector<Segment> &a, const std::vector<Segment> &b) {
-    return a.size() == b.size() &&
-           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Segment)) == 0);
 }
 
 // Fills the generator's site array by hand and sorts it, as generate does,
