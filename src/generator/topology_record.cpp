@@ -2,6 +2,8 @@
 // writers, which still check those bounds.
 #include "topology_record.h"
 
+#include <cstdint>
+
 #include "voronoi_graph.h"
 
 namespace vor {
@@ -10,11 +12,23 @@ namespace {
 
 // No public bound covers the bisectors, which callers never see: a run with
 // n sites makes at most n - 1 site-event and 2n - 2 circle-event bisectors,
-// 3n - 3 in all; the array has room for 3n.
-std::size_t bisectorBound(int32_t n) { return n > 0 ? 3 * std::size_t(n) : 0; }
-std::size_t segmentBound(int32_t n) { return std::size_t(VORONOI_GRAPH_MAX_SEGMENTS(n)); }
+// 3n - 3 in all; the array has room for 3n. The bounds are 64-bit, as is
+// the public macro, so that they cannot wrap where size_t has 32 bits.
+int64_t bisectorBound(int32_t n) { return n > 0 ? 3 * int64_t(n) : 0; }
+int64_t segmentBound(int32_t n) { return VORONOI_GRAPH_MAX_SEGMENTS(n); }
 
 }  // namespace
+
+// An array of `pairs` index pairs; where its byte count would pass size_t
+// the run fails like an allocation, rather than take a wrapped size.
+int32_t *TopologyRecord::allocatePairs(int64_t pairs) {
+    if (static_cast<uint64_t>(pairs) > SIZE_MAX / (2 * sizeof(int32_t))) {
+        memory.markFailed();
+        return nullptr;
+    }
+    return static_cast<int32_t *>(
+        memory.allocate(static_cast<std::size_t>(pairs) * 2 * sizeof(int32_t)));
+}
 
 bool TopologyRecord::begin(const Site *runSites, int32_t runSiteCount, bool withSegments) {
     release();
@@ -26,12 +40,10 @@ bool TopologyRecord::begin(const Site *runSites, int32_t runSiteCount, bool with
     if (siteOrder == nullptr) return false;
     firstCopies = static_cast<int32_t *>(memory.allocate(n * sizeof(int32_t)));
     if (firstCopies == nullptr) return false;
-    bisectorPairs =
-        static_cast<int32_t *>(memory.allocate(2 * bisectorBound(siteCount) * sizeof(int32_t)));
+    bisectorPairs = allocatePairs(bisectorBound(siteCount));
     if (bisectorPairs == nullptr) return false;
     if (withSegments) {
-        segmentPairs = static_cast<int32_t *>(
-            memory.allocate(2 * segmentBound(siteCount) * sizeof(int32_t)));
+        segmentPairs = allocatePairs(segmentBound(siteCount));
         if (segmentPairs == nullptr) return false;
     }
     for (std::size_t k = 0; k < n; ++k) {
@@ -71,16 +83,14 @@ int32_t TopologyRecord::siteIndexOf(const Site *s) const {
 }
 
 void TopologyRecord::recordBisectorSites(const Bisector *e) {
-    if (std::size_t(bisectorPairCount) >= bisectorBound(siteCount)) return;
+    if (bisectorPairCount >= bisectorBound(siteCount)) return;
     bisectorPairs[2 * bisectorPairCount] = siteIndexOf(e->region[0]);
     bisectorPairs[2 * bisectorPairCount + 1] = siteIndexOf(e->region[1]);
     ++bisectorPairCount;
 }
 
 void TopologyRecord::recordSegmentSites(const Bisector *e) {
-    if (segmentPairs == nullptr ||
-        std::size_t(segmentPairCount) >= segmentBound(siteCount))
-        return;
+    if (segmentPairs == nullptr || segmentPairCount >= segmentBound(siteCount)) return;
     segmentPairs[2 * segmentPairCount] = siteIndexOf(e->region[0]);
     segmentPairs[2 * segmentPairCount + 1] = siteIndexOf(e->region[1]);
     ++segmentPairCount;

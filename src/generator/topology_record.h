@@ -51,6 +51,8 @@ public:
     int32_t *bisectorSitesToRemap() { return bisectorPairs; }
 
 private:
+    int32_t *allocatePairs(int64_t pairs);
+
     RunMemory &memory;
     const Site *sites = nullptr;
     int32_t siteCount = 0;
