@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "diagram_generator.h"
+#include "support/generator_segments.h"
 
 namespace vor {
 namespace {
@@ -21,23 +22,6 @@ struct Input {
     std::vector<float> xs, ys;
     float box[4];
 };
-
-struct Segment {
-    float x1, y1, x2, y2;
-};
-
-std::vector<Segment> segmentsOf(DiagramGenerator &g) {
-    std::vector<Segment> out;
-    Segment s;
-    g.resetSegmentIterator();
-    while (g.nextSegment(s.x1, s.y1, s.x2, s.y2)) out.push_back(s);
-    return out;
-}
-
-bool sameBits(const std::vector<Segment> &a, const std::vector<Segment> &b) {
-    return a.size() == b.size() &&
-           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Segment)) == 0);
-}
 
 bool run(DiagramGenerator &g, const Input &in) {
     const auto n = static_cast<int32_t>(in.xs.size());
@@ -125,10 +109,10 @@ TEST_P(AllocationFailure, EveryFailingAllocationGivesAnEmptyRunAndNoLeak) {
             g.memory.failAllocationNumber(k);
             run(g, in);
             EXPECT_TRUE(g.memory.failed());
-            EXPECT_EQ(g.outputBlock, nullptr);
-            EXPECT_EQ(g.segmentSites, nullptr);
-            EXPECT_EQ(g.bisectorSites, nullptr);
-            EXPECT_EQ(g.firstCopy, nullptr);
+            EXPECT_TRUE(segmentsOf(g).empty());
+            EXPECT_EQ(g.topology.segmentSites(), nullptr);
+            EXPECT_EQ(g.topology.bisectorSites(), nullptr);
+            EXPECT_EQ(g.topology.firstCopy(), nullptr);
             // The generator recovers: the next run on it is the full diagram.
             // A full run per point is too slow for the large input, which
             // checks every sixteenth point and the last.

@@ -27,13 +27,20 @@ protected:
         g.borderMinY = box.minY;
         g.borderMaxY = box.maxY;
     }
+    int segmentCount() {
+        int n = 0;
+        float x1, y1, x2, y2;
+        g.output.resetSegmentIterator();
+        while (g.output.nextSegment(x1, y1, x2, y2)) ++n;
+        return n;
+    }
     // Clips e and returns whether a segment was emitted; the segment in *out.
     bool clip(const Bisector *e, float out[4]) {
-        const int32_t before = g.segmentCount;
+        const int before = segmentCount();
         g.clipBisector(e);
-        if (g.segmentCount == before) return false;
-        g.resetSegmentIterator();  // the newest segment comes first
-        return g.nextSegment(out[0], out[1], out[2], out[3]);
+        if (segmentCount() == before) return false;
+        g.output.resetSegmentIterator();  // the newest segment comes first
+        return g.output.nextSegment(out[0], out[1], out[2], out[3]);
     }
     DiagramGenerator g;
 };
@@ -111,10 +118,10 @@ TEST_F(ClipTest, SecondEndpointEmitsReleasesAndRecycles) {
     Bisector *e = g.bisectSites(&s1, &s2);
     g.setEndpoint(e, SIDE_LEFT, &v);
     EXPECT_EQ(v.refCount, 1);
-    EXPECT_EQ(g.segmentCount, 0);
+    EXPECT_EQ(segmentCount(), 0);
     g.setEndpoint(e, SIDE_RIGHT, &w);
     EXPECT_EQ(w.refCount, 1);
-    EXPECT_EQ(g.segmentCount, 1);
+    EXPECT_EQ(segmentCount(), 1);
     EXPECT_EQ(s1.refCount, 0);
     EXPECT_EQ(s2.refCount, 0);
     Site t1{5, 5, 0}, t2{6, 9, 0};

@@ -41,10 +41,10 @@ Outcome runWithSkipsForced(const bench::SiteSet &s, bench::Box box, float minDis
     generator.skipPolicy = vor::SkipPolicy::Always;
     generator.generate(s.x.data(), s.y.data(), int32_t(s.size()), box.x1, box.x2, box.y1, box.y2,
                        minDistance);
-    generator.resetSegmentIterator();
+    generator.output.resetSegmentIterator();
     Outcome o;
     float x1, y1, x2, y2;
-    while (generator.nextSegment(x1, y1, x2, y2)) {
+    while (generator.output.nextSegment(x1, y1, x2, y2)) {
         o.values.insert(o.values.end(), {x1, y1, x2, y2});
         ++o.count;
     }

@@ -1,4 +1,4 @@
-// Run set-up: bounds, table sizes, the site order and the clip rectangle.
+// Run set-up: bounds, the site order, the clip box and the distance filter.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "diagram_generator.h"
+#include "support/generator_segments.h"
 
 namespace vor {
 namespace {
@@ -29,58 +30,32 @@ void loadSites(DiagramGenerator &g, const std::vector<Site> &input) {
     g.nextSiteIndex = 0;
 }
 
-TEST(Generator, SqrtSiteCountTable) {
-    const struct {
-        int32_t sites;
-        int32_t expected;
-    } cases[] = {{0, 2}, {1, 2}, {4, 2}, {5, 3}, {11, 3}, {12, 4},
-                 {20, 4}, {21, 5}, {31, 5}, {95, 9}, {96, 10}};
-    for (const auto &c : cases) {
-        std::vector<float> xs, ys;
-        for (int32_t i = 0; i < c.sites; ++i) {
-            xs.push_back(static_cast<float>(i % 7));
-            ys.push_back(static_cast<float>(i / 7));
-        }
-        DiagramGenerator g;
-        ASSERT_TRUE(g.generate(xs.data(), ys.data(), c.sites, -1, 10, -1, 20, 0));
-        EXPECT_EQ(g.sqrtSiteCount, c.expected) << c.sites << " sites";
-    }
-}
-
 TEST(Generator, BoundsOfTheSites) {
-    const float xs[] = {3, -2, 7};
-    const float ys[] = {1, 5, -4};
-    DiagramGenerator g;
-    ASSERT_TRUE(g.generate(xs, ys, 3, -10, 10, -10, 10, 0));
-    EXPECT_EQ(g.xMin, -2);
-    EXPECT_EQ(g.xMax, 7);
-    EXPECT_EQ(g.yMin, -4);
-    EXPECT_EQ(g.yMax, 5);
-    EXPECT_EQ(g.deltaX, 9);
-    EXPECT_EQ(g.deltaY, 9);
-}
-
-TEST(Generator, OneSiteGivesPointBoundsAndNoSegment) {
-    const float x = 2.5f, y = -1;
-    DiagramGenerator g;
-    ASSERT_TRUE(g.generate(&x, &y, 1, -10, 10, -10, 10, 0));
-    EXPECT_EQ(g.xMin, 2.5f);
-    EXPECT_EQ(g.xMax, 2.5f);
-    EXPECT_EQ(g.yMin, -1);
-    EXPECT_EQ(g.yMax, -1);
-    EXPECT_EQ(g.deltaX, 0);
-    EXPECT_EQ(g.deltaY, 0);
-    EXPECT_EQ(g.outputBlock, nullptr);
-}
-
-TEST(Generator, NanSiteTakesTheBoundsUnderTheComparisonRule) {
-    // x < NaN holds, so every later site replaces the NaN minimum.
-    const float xs[] = {1, NaN, 4};
-    const float ys[] = {0, 1, 2};
-    DiagramGenerator g;
-    ASSERT_TRUE(g.generate(xs, ys, 3, -10, 10, -10, 10, 0));
-    EXPECT_EQ(g.xMin, 4);
-    EXPECT_EQ(g.xMax, 1);
+    // x < NaN holds, so every site after a NaN replaces the NaN minimum.
+    const struct {
+        const char *name;
+        std::vector<float> xs, ys;
+        float xMin, xMax, yMin, yMax;
+    } cases[] = {
+        {"three sites", {3, -2, 7}, {1, 5, -4}, -2, 7, -4, 5},
+        {"one site is a point", {2.5f}, {-1}, 2.5f, 2.5f, -1, -1},
+        {"a NaN takes the bounds under the comparison rule", {1, NaN, 4}, {0, 1, 2}, 4, 1, 0, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DiagramGenerator g;
+        ASSERT_TRUE(g.generate(c.xs.data(), c.ys.data(), int32_t(c.xs.size()), -10, 10, -10, 10,
+                               0));
+        EXPECT_EQ(bits(g.xMin), bits(c.xMin));
+        EXPECT_EQ(bits(g.xMax), bits(c.xMax));
+        EXPECT_EQ(bits(g.yMin), bits(c.yMin));
+        EXPECT_EQ(bits(g.yMax), bits(c.yMax));
+        EXPECT_EQ(bits(g.deltaX), bits(c.xMax - c.xMin));
+        EXPECT_EQ(bits(g.deltaY), bits(c.yMax - c.yMin));
+        if (c.xs.size() == 1) {
+            EXPECT_TRUE(segmentsOf(g).empty());
+        }
+    }
 }
 
 TEST(Generator, CompareSitesOrdersByYThenX) {
@@ -130,7 +105,7 @@ TEST(Generator, SortIsStableAndSortsLargeArrays) {
         const Site &p = g.sites[i - 1], &q = g.sites[i];
         ASSERT_LE(p.y, q.y);
         if (p.y == q.y) {
-            ASSERT_LT(p.refCount, q.refCount) << "equal records swapped at " << i;
+            ASSERT_LT(p.inputIndex, q.inputIndex) << "equal records swapped at " << i;
         }
     }
 }
@@ -144,28 +119,28 @@ TEST(Generator, SortOfNanSitesEndsInsideTheArrayAndKeepsEveryRecord) {
     DiagramGenerator g;
     loadSites(g, input);
     std::vector<int> seen(300, 0);
-    for (int i = 0; i < 300; ++i) ++seen[static_cast<size_t>(g.sites[i].refCount)];
+    for (int i = 0; i < 300; ++i) ++seen[static_cast<size_t>(g.sites[i].inputIndex)];
     for (int i = 0; i < 300; ++i) EXPECT_EQ(seen[static_cast<size_t>(i)], 1) << i;
 }
 
-TEST(Generator, ClipRectangleIsOrdered) {
-    const float xs[] = {0, 2};
-    const float ys[] = {0, 0};
+TEST(Generator, ClipBoxInEitherOrderGivesTheSameSegments) {
+    const float xs[] = {0, 2, 1, -1.5f, 3};
+    const float ys[] = {0, 0, 2, 1, -2};
+    const float lowX = -4, highX = 5, lowY = -3, highY = 6;
+    DiagramGenerator ordered;
+    ASSERT_TRUE(ordered.generate(xs, ys, 5, lowX, highX, lowY, highY, 0));
+    const std::vector<Segment> expected = segmentsOf(ordered);
+    ASSERT_FALSE(expected.empty());
+    for (const Segment &s : expected)
+        for (const float x : {s.x1, s.x2}) ASSERT_TRUE(x >= lowX && x <= highX) << x;
     const struct {
         float x1, x2, y1, y2;
-        float minX, maxX, minY, maxY;
-    } cases[] = {
-        {10, -10, 5, 5, -10, 10, 5, 5},
-        {-10, 10, 7, -3, -10, 10, -3, 7},
-        {NaN, -10, 3, NaN, NaN, -10, 3, NaN},  // pairs with a NaN stay as given
-    };
-    for (const auto &c : cases) {
+    } boxes[] = {{highX, lowX, lowY, highY}, {lowX, highX, highY, lowY}, {highX, lowX, highY, lowY}};
+    for (const auto &b : boxes) {
         DiagramGenerator g;
-        ASSERT_TRUE(g.generate(xs, ys, 2, c.x1, c.x2, c.y1, c.y2, 0));
-        EXPECT_EQ(bits(g.borderMinX), bits(c.minX));
-        EXPECT_EQ(bits(g.borderMaxX), bits(c.maxX));
-        EXPECT_EQ(bits(g.borderMinY), bits(c.minY));
-        EXPECT_EQ(bits(g.borderMaxY), bits(c.maxY));
+        ASSERT_TRUE(g.generate(xs, ys, 5, b.x1, b.x2, b.y1, b.y2, 0));
+        EXPECT_TRUE(sameBits(segmentsOf(g), expected))
+            << "box x " << b.x1 << ".." << b.x2 << ", y " << b.y1 << ".." << b.y2;
     }
 }
 
@@ -174,10 +149,9 @@ TEST(Generator, NegativeCountFailsWithoutReadingAndZeroCountSucceeds) {
     EXPECT_FALSE(g.generate(nullptr, nullptr, -1, -1, 1, -1, 1, 0));
     EXPECT_FALSE(g.generate(nullptr, nullptr, std::numeric_limits<int32_t>::min(), -1, 1, -1,
                             1, 0));
-    EXPECT_EQ(g.outputBlock, nullptr);
+    EXPECT_TRUE(segmentsOf(g).empty());
     EXPECT_TRUE(g.generate(nullptr, nullptr, 0, -1, 1, -1, 1, 0));
-    EXPECT_EQ(g.outputBlock, nullptr);
-    EXPECT_EQ(g.sqrtSiteCount, 2);
+    EXPECT_TRUE(segmentsOf(g).empty());
 }
 
 TEST(Generator, FailedSiteArrayReturnsFalse) {
@@ -187,16 +161,29 @@ TEST(Generator, FailedSiteArrayReturnsFalse) {
     g.memory.failAllocationNumber(1);
     EXPECT_FALSE(g.generate(xs, ys, 3, -10, 10, -10, 10, 0));
     EXPECT_EQ(g.sites, nullptr);
-    EXPECT_EQ(g.outputBlock, nullptr);
+    EXPECT_TRUE(segmentsOf(g).empty());
 }
 
-TEST(Generator, MinSiteDistanceIsZeroUntilTheFirstRun) {
-    DiagramGenerator g;
-    EXPECT_EQ(g.minSiteDistance, 0);
+TEST(Generator, EachRunFiltersByItsOwnMinimumDistance) {
+    // Two sites 2 apart: their edge is kept unless the minimum is larger
+    // (a NaN minimum is larger than nothing). The runs share one generator,
+    // so each must use its own minimum and start from an empty list.
     const float xs[] = {0, 2};
     const float ys[] = {0, 0};
-    ASSERT_TRUE(g.generate(xs, ys, 2, -10, 10, -10, 10, -2.5f));
-    EXPECT_EQ(g.minSiteDistance, -2.5f);
+    const struct {
+        float minDistance;
+        bool kept;
+    } cases[] = {{0, true}, {-2.5f, true}, {2, true}, {2.5f, false}, {0, true},
+                 {100, false}, {NaN, true}};
+    DiagramGenerator g;
+    for (const auto &c : cases) {
+        ASSERT_TRUE(g.generate(xs, ys, 2, -10, 10, -10, 10, c.minDistance));
+        const std::vector<Segment> segments = segmentsOf(g);
+        EXPECT_EQ(!segments.empty(), c.kept) << "minimum distance " << c.minDistance;
+        // The lone pair's edge comes out once for each of its half-edges.
+        for (const Segment &s : segments) EXPECT_EQ(s.x1, 1) << c.minDistance;
+        EXPECT_EQ(segments.size(), c.kept ? 2u : 0u) << c.minDistance;
+    }
 }
 
 }  // namespace

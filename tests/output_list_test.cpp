@@ -1,91 +1,82 @@
-// The output: emission order, read-back order (newest first) and release.
+// The output list: what is emitted reads back newest first, across block
+// boundaries, as often as asked, and is gone after a release.
 #include <gtest/gtest.h>
 
-#include "diagram_generator.h"
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "output_list.h"
+#include "run_memory.h"
 
 namespace vor {
 namespace {
 
-int listLength(DiagramGenerator &g) {
-    int n = 0;
-    float x1, y1, x2, y2;
-    g.resetSegmentIterator();
-    while (g.nextSegment(x1, y1, x2, y2)) ++n;
-    return n;
+using Segment = std::array<float, 4>;
+
+std::vector<Segment> readBack(OutputList &list) {
+    std::vector<Segment> out;
+    Segment s;
+    list.resetSegmentIterator();
+    while (list.nextSegment(s[0], s[1], s[2], s[3])) out.push_back(s);
+    // Past the oldest segment nothing is written.
+    Segment untouched = {-9, -9, -9, -9};
+    EXPECT_FALSE(list.nextSegment(untouched[0], untouched[1], untouched[2], untouched[3]));
+    EXPECT_EQ(untouched, (Segment{-9, -9, -9, -9}));
+    return out;
 }
 
-TEST(OutputList, ReadsBackNewestFirstAndStopsWithoutWriting) {
-    DiagramGenerator g;
-    g.emitSegment(1, 2, 3, 4);
-    g.emitSegment(5, 6, 7, 8);
-    g.emitSegment(5, 6, 7, 8);  // duplicates are kept
-    g.emitSegment(0, 0, 0, 0);  // and so are zero-length ones
-    g.resetSegmentIterator();
-    const float expected[][4] = {{0, 0, 0, 0}, {5, 6, 7, 8}, {5, 6, 7, 8}, {1, 2, 3, 4}};
-    for (int pass = 0; pass < 2; ++pass) {  // reading does not consume
-        g.resetSegmentIterator();
-        for (const auto &e : expected) {
-            float x1, y1, x2, y2;
-            ASSERT_TRUE(g.nextSegment(x1, y1, x2, y2));
-            EXPECT_EQ(x1, e[0]);
-            EXPECT_EQ(y1, e[1]);
-            EXPECT_EQ(x2, e[2]);
-            EXPECT_EQ(y2, e[3]);
+// Segment j of a run: mostly distinct, with repeats and zero-length ones,
+// which the list keeps like any other.
+Segment segment(int j) {
+    if (j % 7 == 6) return {float(j), float(j), float(j), float(j)};
+    if (j % 5 == 4) j -= 1;
+    return {float(j), -float(j), 0.5f * float(j), 1};
+}
+
+TEST(OutputList, ReadsBackNewestFirstAcrossBlocksUntilReleased) {
+    // The first block holds what the run's sites can emit (7 segments for
+    // 3 sites, 8191 for 2049, one for fewer than two); the later ones 8192.
+    const struct {
+        int32_t sites;
+        int segments;
+    } cases[] = {{0, 0}, {1, 1}, {1, 3}, {3, 4}, {3, 7}, {3, 8}, {3, 30000},
+                 {2049, 8191}, {2049, 8192}, {100000, 8193}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.sites << " sites, " << c.segments << " segments");
+        RunMemory memory;
+        OutputList list(memory);
+        for (int round = 0; round < 2; ++round) {  // a list is reused after its release
+            list.startRun(c.sites);
+            std::vector<Segment> expected;
+            for (int j = 0; j < c.segments; ++j) {
+                const Segment s = segment(j);
+                list.emitSegment(s[0], s[1], s[2], s[3]);
+                expected.push_back(s);
+            }
+            std::reverse(expected.begin(), expected.end());
+            EXPECT_EQ(readBack(list), expected);
+            EXPECT_EQ(readBack(list), expected);  // reading does not consume
+            EXPECT_FALSE(memory.failed());
+            list.releaseSegments();
+            EXPECT_TRUE(readBack(list).empty());
+            list.releaseSegments();
+            EXPECT_TRUE(readBack(list).empty());
         }
-        float x1 = -9, y1 = -9, x2 = -9, y2 = -9;
-        EXPECT_FALSE(g.nextSegment(x1, y1, x2, y2));
-        EXPECT_EQ(x1, -9);
-        EXPECT_EQ(y1, -9);
-        EXPECT_EQ(x2, -9);
-        EXPECT_EQ(y2, -9);
     }
 }
 
-TEST(OutputList, EmptyListAnswersFalseAtOnce) {
-    DiagramGenerator g;
-    g.resetSegmentIterator();
-    float x1, y1, x2, y2;
-    EXPECT_FALSE(g.nextSegment(x1, y1, x2, y2));
-}
-
-TEST(OutputList, ReleaseEmptiesTheListAndCanBeRepeated) {
-    DiagramGenerator g;
-    for (int i = 0; i < 5; ++i) g.emitSegment(static_cast<float>(i), 0, 0, 0);
-    EXPECT_EQ(listLength(g), 5);
-    g.releaseSegments();
-    EXPECT_EQ(g.outputBlock, nullptr);
-    EXPECT_EQ(listLength(g), 0);
-    g.releaseSegments();
-    EXPECT_EQ(g.outputBlock, nullptr);
-}
-
-TEST(OutputList, ManyBlocksReadBackNewestFirst) {
-    DiagramGenerator g;
-    g.siteCount = 3;  // the first block holds 4 * 3 - 5 = 7 segments
-    const int total = 30000;
-    for (int i = 0; i < total; ++i) g.emitSegment(static_cast<float>(i), 0, 0, 1);
-    EXPECT_EQ(g.segmentCount, total);
-    g.resetSegmentIterator();
-    float x1, y1, x2, y2;
-    for (int i = total - 1; i >= 0; --i) {
-        ASSERT_TRUE(g.nextSegment(x1, y1, x2, y2));
-        ASSERT_EQ(x1, static_cast<float>(i));
-    }
-    EXPECT_FALSE(g.nextSegment(x1, y1, x2, y2));
-}
-
-TEST(OutputList, SecondRunStartsWithAnEmptyList) {
-    DiagramGenerator g;
-    g.emitSegment(9, 9, 9, 9);
-    const float xs[] = {0, 2};
-    const float ys[] = {0, 0};
-    ASSERT_TRUE(g.generate(xs, ys, 2, -10, 10, -10, 10, 100));  // filtered out
-    EXPECT_EQ(listLength(g), 0);
-    ASSERT_TRUE(g.generate(xs, ys, 2, -10, 10, -10, 10, 0));
-    ASSERT_TRUE(g.generate(xs, ys, 2, -10, 10, -10, 10, 0));
-    g.resetSegmentIterator();
-    float x1, y1, x2, y2;
-    while (g.nextSegment(x1, y1, x2, y2)) EXPECT_EQ(x1, 1);
+TEST(OutputList, FailedBlockDropsItsSegmentAndFailsTheRun) {
+    RunMemory memory;
+    OutputList list(memory);
+    memory.startRun();
+    list.startRun(3);
+    memory.failAllocationNumber(2);  // the second block
+    for (int j = 0; j < 8; ++j) list.emitSegment(float(j), 0, 0, 0);
+    EXPECT_TRUE(memory.failed());
+    const std::vector<Segment> kept = readBack(list);
+    ASSERT_EQ(kept.size(), 7u);
+    EXPECT_EQ(kept.front(), (Segment{6, 0, 0, 0}));
 }
 
 }  // namespace

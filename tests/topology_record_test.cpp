@@ -27,14 +27,15 @@ Outcome runDiagram(const std::vector<float> &xs, const std::vector<float> &ys, b
                            minDistance));
     Outcome r;
     float x1, y1, x2, y2;
-    g.resetSegmentIterator();
-    while (g.nextSegment(x1, y1, x2, y2)) r.coords.insert(r.coords.end(), {x1, y1, x2, y2});
+    g.output.resetSegmentIterator();
+    while (g.output.nextSegment(x1, y1, x2, y2)) r.coords.insert(r.coords.end(), {x1, y1, x2, y2});
     if (topology) {
-        EXPECT_EQ(size_t(g.segmentSiteCount) * 4, r.coords.size());
-        for (int32_t j = g.segmentSiteCount - 1; j >= 0; --j)
-            r.segmentSites.emplace_back(g.segmentSites[2 * j], g.segmentSites[2 * j + 1]);
+        const int32_t *pairs = g.topology.segmentSites();
+        EXPECT_EQ(size_t(g.topology.segmentSiteCount()) * 4, r.coords.size());
+        for (int32_t j = g.topology.segmentSiteCount() - 1; j >= 0; --j)
+            r.segmentSites.emplace_back(pairs[2 * j], pairs[2 * j + 1]);
     } else {
-        EXPECT_EQ(g.segmentSites, nullptr);
+        EXPECT_EQ(g.topology.segmentSites(), nullptr);
     }
     return r;
 }
@@ -86,10 +87,11 @@ TEST(TopologyRecord, RepeatedSitesMapToTheirFirstCopy) {
     DiagramGenerator g;
     g.recordTopology = true;
     ASSERT_TRUE(g.generate(xs.data(), ys.data(), 6, -10, 10, -10, 10, 0));
-    const std::vector<int32_t> first(g.firstCopy, g.firstCopy + 6);
+    const std::vector<int32_t> first(g.topology.firstCopy(), g.topology.firstCopy() + 6);
     EXPECT_EQ(first, (std::vector<int32_t>{0, 0, 2, 0, 2, 5}));
     std::set<int32_t> named;
-    for (int32_t i = 0; i < 2 * g.bisectorSiteCount; ++i) named.insert(g.bisectorSites[i]);
+    const int32_t *pairs = g.topology.bisectorSites();
+    for (int32_t i = 0; i < 2 * g.topology.bisectorSiteCount(); ++i) named.insert(pairs[i]);
     EXPECT_EQ(named, (std::set<int32_t>{0, 2, 5}));
 }
 
@@ -101,11 +103,13 @@ TEST(TopologyRecord, BisectorsCoverEdgesDroppedByTheDistanceFilter) {
     const std::vector<float> xs = {0, 0.5f, 10}, ys = {0, 0, 5};
     ASSERT_TRUE(g.generate(xs.data(), ys.data(), 3, -20, 20, -20, 20, 1.0f));
     bool closePair = false;
-    for (int32_t i = 0; i < g.bisectorSiteCount; ++i)
-        closePair |= g.bisectorSites[2 * i] == 0 && g.bisectorSites[2 * i + 1] == 1;
+    const int32_t *bisectors = g.topology.bisectorSites();
+    for (int32_t i = 0; i < g.topology.bisectorSiteCount(); ++i)
+        closePair |= bisectors[2 * i] == 0 && bisectors[2 * i + 1] == 1;
     EXPECT_TRUE(closePair);
-    for (int32_t j = 0; j < g.segmentSiteCount; ++j)
-        EXPECT_FALSE(g.segmentSites[2 * j] == 0 && g.segmentSites[2 * j + 1] == 1);
+    const int32_t *segments = g.topology.segmentSites();
+    for (int32_t j = 0; j < g.topology.segmentSiteCount(); ++j)
+        EXPECT_FALSE(segments[2 * j] == 0 && segments[2 * j + 1] == 1);
 }
 
 }  // namespace

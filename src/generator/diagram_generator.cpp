@@ -15,7 +15,7 @@ DiagramGenerator::DiagramGenerator(Allocator &shared) : memory(shared) {}
 
 DiagramGenerator::~DiagramGenerator() {
     releaseRunMemory();
-    releaseSegments();
+    releaseOutput();
 }
 
 int32_t compareSites(const Site *a, const Site *b) {
@@ -30,7 +30,8 @@ bool DiagramGenerator::generate(const float *siteX, const float *siteY, int32_t 
                                 float borderX1, float borderX2, float borderY1,
                                 float borderY2, float minDistance) {
     releaseRunMemory();
-    releaseSegments();
+    topology.release();
+    output.startRun(numSites);
     memory.startRun();
     minSiteDistance = minDistance;
     siteCount = numSites;
@@ -52,9 +53,7 @@ bool DiagramGenerator::generate(const float *siteX, const float *siteY, int32_t 
         const float y = siteY[i];
         sites[i].x = x;
         sites[i].y = y;
-        // The input index rides along through the sort (see
-        // topology_record.cpp); the counts start at 0 once it is read.
-        sites[i].refCount = i;
+        sites[i].inputIndex = i;
         if (lessOrNan(x, xMin))
             xMin = x;
         else if (x > xMax)
@@ -66,10 +65,17 @@ bool DiagramGenerator::generate(const float *siteX, const float *siteY, int32_t 
     }
 
     if (!sortSites()) return false;
-    if (recordTopology && !beginTopology()) return abandonRun();
+    if (recordTopology && !topology.begin(sites, siteCount, emitSegments)) return abandonRun();
     for (int32_t i = 0; i < numSites; ++i) sites[i].refCount = 0;
     nextSiteIndex = 0;
-    initGeometry();
+
+    // The hash's strips, the event heap's first size and the pools' chunks
+    // all grow as the root of the site count.
+    sqrtSiteCount = static_cast<int32_t>(std::sqrt(static_cast<double>(siteCount) + 4.0));
+    memory.setChunkNodes(sqrtSiteCount);
+    memory.poolInit(bisectorPool, sizeof(Bisector));
+    deltaY = yMax - yMin;
+    deltaX = xMax - xMin;
 
     if (borderX1 > borderX2) std::swap(borderX1, borderX2);
     if (borderY1 > borderY2) std::swap(borderY1, borderY2);
@@ -80,24 +86,20 @@ bool DiagramGenerator::generate(const float *siteX, const float *siteY, int32_t 
 
     // A sweep that cannot set up its queue or beach line emits nothing; its
     // topology record is dropped with it.
-    if (!runSweep()) releaseTopology();
+    if (!runSweep()) topology.release();
     return true;
 }
 
-void DiagramGenerator::initGeometry() {
-    sqrtSiteCount = static_cast<int32_t>(std::sqrt(static_cast<double>(siteCount) + 4.0));
-    memory.setChunkNodes(sqrtSiteCount);
-    memory.poolInit(bisectorPool, sizeof(Bisector));
-    deltaY = yMax - yMin;
-    deltaX = xMax - xMin;
+void DiagramGenerator::releaseOutput() {
+    output.releaseSegments();
+    topology.release();
 }
 
 // The run's arrays one by one, then every pool's chunks.
 void DiagramGenerator::releaseRunMemory() {
     memory.release(sites);
     sites = nullptr;
-    memory.release(siteOrder);
-    siteOrder = nullptr;
+    topology.releaseSiteOrder();
     beach.release();
     queue.release();
     memory.releaseChunks();

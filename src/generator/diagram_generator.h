@@ -3,20 +3,19 @@
 // The member functions live in the files of the subsystem that owns them:
 //   src/generator/diagram_generator.cpp construction, generate, site order
 //   src/generator/site_sort.cpp        the sort of the run's sites
-//   src/generator/output_list.cpp      the list of emitted segments
-//   src/generator/topology_record.cpp  which input sites each segment and
-//                                      bisector belongs to (graph library)
 //   src/sweep/geometry.cpp             bisectors, predicates, site references
 //   src/sweep/clipping.cpp             bisector completion and clipping
 //   src/sweep/sweep_driver.cpp         the sweep's main loop
 //
-// The run's memory (run_memory.h), the beach line (src/sweep/beach_line.h)
-// and the circle-event queue (src/sweep/event_queue.h) are owners of their
-// own, joined by the sweep driver.
+// Owners of their own, joined by the sweep driver: the run's memory
+// (run_memory.h), the list of emitted segments (output_list.h), the record
+// of which input sites each segment and bisector belongs to, for the graph
+// library (topology_record.h), the beach line (src/sweep/beach_line.h) and
+// the circle-event queue (src/sweep/event_queue.h).
 //
 // This type is internal: it is compiled with hidden visibility and never
 // leaves the shared library. Its members are public so that white-box tests
-// can reach tables and the output list directly.
+// can reach the tables directly; the owners keep their state to themselves.
 #pragma once
 
 #include <cstddef>
@@ -24,8 +23,10 @@
 
 #include "beach_line.h"
 #include "event_queue.h"
+#include "output_list.h"
 #include "records.h"
 #include "run_memory.h"
+#include "topology_record.h"
 
 namespace vor {
 
@@ -45,24 +46,10 @@ public:
     bool generate(const float *siteX, const float *siteY, int32_t numSites,
                   float borderX1, float borderX2, float borderY1,
                   float borderY2, float minDistance);
-    void initGeometry();
     Site *nextSite();
     bool sortSites();
-
-    // Output list (output_list.cpp).
-    void emitSegment(float x1, float y1, float x2, float y2);
-    void resetSegmentIterator();
-    bool nextSegment(float &x1, float &y1, float &x2, float &y2);
-    void releaseSegments();
-
-    // Topology record for the graph library (topology_record.cpp); all of
-    // it is skipped unless recordTopology is set before generate().
-    bool beginTopology();
-    int32_t siteIndexOf(const Site *s) const;
-    void recordBisectorSites(const Bisector *e);
-    void recordSegmentSites(const Bisector *e);
-    void recordSiteEntry(const Site *s, const Site *entered);
-    void releaseTopology();
+    // The segments and the topology record, which outlive the run.
+    void releaseOutput();
 
     // Geometry (geometry.cpp).
     Bisector *bisectSites(Site *s1, Site *s2);
@@ -91,6 +78,9 @@ public:
     void releaseRunMemory();
 
     RunMemory memory;
+    OutputList output{memory};
+    // Kept only when recordTopology is set before generate().
+    TopologyRecord topology{memory};
     BeachLine beach;
     EventQueue queue;
     // Tests and benchmarks may keep the beach line's skip tree from the
@@ -121,31 +111,13 @@ public:
     float borderMinY = 0;
     float borderMaxY = 0;
 
-    // Output: blocks of segments, the newest block first; the cursor reads
-    // them back newest segment first.
-    OutputBlock *outputBlock = nullptr;
-    int32_t segmentCount = 0;
-    OutputBlock *cursorBlock = nullptr;
-    int32_t cursorIndex = 0;
+    // Segments of sites closer than this are not emitted.
     float minSiteDistance = 0;
 
-    // Topology record. siteOrder maps a slot of the sorted site array to the
-    // input index and lives as long as the site array. The other three
-    // survive the run like the output list: segmentSites holds two input
-    // indices per emitted segment in emission order (oldest first),
-    // bisectorSites two per bisector made, firstCopy one per input site (the
-    // copy that entered the sweep; itself unless it repeats an earlier one).
-    // With emitSegments off as well, the run records only the topology:
-    // nothing is clipped, no segment is kept, and segmentSites stays null.
+    // With recordTopology on and emitSegments off, the run records only the
+    // topology: nothing is clipped and no segment is kept.
     bool recordTopology = false;
     bool emitSegments = true;
-    int32_t *siteOrder = nullptr;
-    int32_t *segmentSites = nullptr;
-    int32_t segmentSiteCount = 0;
-    int32_t *bisectorSites = nullptr;
-    int32_t bisectorSiteCount = 0;
-    int32_t *firstCopy = nullptr;
-
 };
 
 }  // namespace vor

@@ -1,8 +1,7 @@
-// The emitted segments, kept in blocks of up to SEGMENT_BLOCK segments (one
-// allocation per block rather than per segment) and read back newest first.
-#include <cstring>
+// The output list's blocks and its cursor.
+#include "output_list.h"
 
-#include "diagram_generator.h"
+#include "voronoi_graph.h"
 
 namespace vor {
 
@@ -14,21 +13,25 @@ float *blockValues(OutputBlock *block) { return reinterpret_cast<float *>(block 
 
 }  // namespace
 
-void DiagramGenerator::emitSegment(float x1, float y1, float x2, float y2) {
-    OutputBlock *block = outputBlock;
+void OutputList::startRun(int32_t siteCount) {
+    releaseSegments();
+    // The first block is no larger than the run can fill; the macro's
+    // int64_t keeps the bound of a huge count from overflowing.
+    const int64_t bound = VORONOI_GRAPH_MAX_SEGMENTS(siteCount);
+    firstBlockCapacity = bound >= SEGMENT_BLOCK ? SEGMENT_BLOCK : bound > 1 ? int32_t(bound) : 1;
+}
+
+void OutputList::emitSegment(float x1, float y1, float x2, float y2) {
+    OutputBlock *block = newestBlock;
     if (block == nullptr || block->count == block->capacity) {
-        // The first block is no larger than the run can fill: at most
-        // 4n - 5 segments for n sites.
-        int32_t capacity = SEGMENT_BLOCK;
-        if (block == nullptr && siteCount < SEGMENT_BLOCK / 4 + 2)
-            capacity = siteCount >= 2 ? 4 * siteCount - 5 : 1;
+        const int32_t capacity = block == nullptr ? firstBlockCapacity : SEGMENT_BLOCK;
         block = static_cast<OutputBlock *>(memory.allocate(
             sizeof(OutputBlock) + static_cast<std::size_t>(capacity) * 4 * sizeof(float)));
         if (block == nullptr) return;  // the failed allocation now ends the run
-        block->previous = outputBlock;
+        block->previous = newestBlock;
         block->count = 0;
         block->capacity = capacity;
-        outputBlock = block;
+        newestBlock = block;
     }
     float *values = blockValues(block) + 4 * block->count;
     values[0] = x1;
@@ -36,15 +39,14 @@ void DiagramGenerator::emitSegment(float x1, float y1, float x2, float y2) {
     values[2] = x2;
     values[3] = y2;
     ++block->count;
-    ++segmentCount;
 }
 
-void DiagramGenerator::resetSegmentIterator() {
-    cursorBlock = outputBlock;
+void OutputList::resetSegmentIterator() {
+    cursorBlock = newestBlock;
     cursorIndex = cursorBlock != nullptr ? cursorBlock->count : 0;
 }
 
-bool DiagramGenerator::nextSegment(float &x1, float &y1, float &x2, float &y2) {
+bool OutputList::nextSegment(float &x1, float &y1, float &x2, float &y2) {
     while (cursorBlock != nullptr && cursorIndex == 0) {
         cursorBlock = cursorBlock->previous;
         if (cursorBlock != nullptr) cursorIndex = cursorBlock->count;
@@ -59,16 +61,16 @@ bool DiagramGenerator::nextSegment(float &x1, float &y1, float &x2, float &y2) {
     return true;
 }
 
-void DiagramGenerator::releaseSegments() {
-    OutputBlock *block = outputBlock;
+void OutputList::releaseSegments() {
+    OutputBlock *block = newestBlock;
     while (block != nullptr) {
         OutputBlock *previous = block->previous;
         memory.release(block);
         block = previous;
     }
-    outputBlock = nullptr;
-    segmentCount = 0;
-    releaseTopology();
+    newestBlock = nullptr;
+    cursorBlock = nullptr;
+    cursorIndex = 0;
 }
 
 }  // namespace vor

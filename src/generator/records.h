@@ -12,9 +12,20 @@ constexpr int8_t SIDE_RIGHT = 1;
 // An input site or a Voronoi vertex. While free in a pool its first
 // pointer-sized bytes hold the pool's link.
 struct Site {
+    Site() = default;
+    // {x, y, n} sets the reference count, with no braces round the union.
+    constexpr Site(float x, float y, int32_t refCount) : x(x), y(y), refCount(refCount) {}
+
     float x;
     float y;
-    int32_t refCount;
+    union {
+        // The sweep's references to the record, for its pool.
+        int32_t refCount;
+        // Before the sweep: where the site was in the input. The sort moves
+        // whole records, so the index travels with its site at no cost in
+        // memory; the sweep's counts start at 0 once it has been read.
+        int32_t inputIndex;
+    };
 };
 
 // The line a*x + b*y = c through the midpoint of region[0] and region[1];

@@ -19,7 +19,7 @@ bool runSweep(DiagramGenerator &generator, const GraphInput &in, bool emitSegmen
                            in.borderY1, in.borderY2, in.minDistance);
     if (in.numSites < 0) return true;
     return generated && !generator.memory.failed() &&
-           (in.numSites == 0 || generator.firstCopy != nullptr);
+           (in.numSites == 0 || generator.topology.firstCopy() != nullptr);
 }
 
 bool finiteSite(const GraphInput &in, int32_t i) {
@@ -91,20 +91,21 @@ bool sweepTopology(const GraphInput &in, Allocator &memory, Topology &t) {
     const bool ok = runSweep(t.generator, swept, false);
     if (!ok || !t.firstCopy.allocate(memory, std::size_t(n))) return false;
 
-    int32_t *pairs = t.generator.bisectorSites;
+    int32_t *pairs = t.generator.topology.bisectorSitesToRemap();
     t.pairs = pairs;
-    t.pairCount = t.generator.bisectorSiteCount;
+    t.pairCount = t.generator.topology.bisectorSiteCount();
     std::fill(t.firstCopy.data, t.firstCopy.data + n, -1);
     if (finite < n) {
         const int32_t *index = t.inputIndex.data;
         for (int32_t m = 0; m < 2 * t.pairCount; ++m)
             pairs[m] = pairs[m] >= 0 && pairs[m] < finite ? index[pairs[m]] : -1;
         for (int32_t m = 0; m < finite; ++m) {
-            const int32_t first = t.generator.firstCopy[m];
+            const int32_t first = t.generator.topology.firstCopy()[m];
             t.firstCopy.data[index[m]] = first >= 0 && first < finite ? index[first] : -1;
         }
     } else {
-        std::copy(t.generator.firstCopy, t.generator.firstCopy + n, t.firstCopy.data);
+        const int32_t *firstCopy = t.generator.topology.firstCopy();
+        std::copy(firstCopy, firstCopy + n, t.firstCopy.data);
     }
     return true;
 }

@@ -100,8 +100,8 @@ void DiagramGenerator::clipBisector(const Bisector *e) {
             x2 = toFloat((c - y2) / a);
         }
     }
-    emitSegment(x1, y1, x2, y2);
-    if (recordTopology) recordSegmentSites(e);
+    output.emitSegment(x1, y1, x2, y2);
+    if (recordTopology) topology.recordSegmentSites(e);
 }
 
 }  // namespace vor

@@ -37,7 +37,7 @@ Bisector *DiagramGenerator::bisectSites(Site *s1, Site *s2) {
         e->a = dx / dy;
         e->c = e->c / dy;
     }
-    if (recordTopology) recordBisectorSites(e);
+    if (recordTopology) topology.recordBisectorSites(e);
     return e;
 }
 

@@ -41,7 +41,7 @@ namespace vor {
 
 bool DiagramGenerator::abandonRun() {
     releaseRunMemory();
-    releaseSegments();
+    releaseOutput();
     return false;
 }
 
@@ -59,7 +59,7 @@ bool DiagramGenerator::runSweep() {
     float lastX = bottomSite != nullptr ? bottomSite->x : 0.0f;
     float lastY = bottomSite != nullptr ? bottomSite->y : 0.0f;
     const Site *lastEntered = bottomSite;
-    if (recordTopology && bottomSite != nullptr) recordSiteEntry(bottomSite, bottomSite);
+    if (recordTopology && bottomSite != nullptr) topology.recordSiteEntry(bottomSite, bottomSite);
 
     for (;;) {
         if (memory.failed()) return abandonRun();
@@ -77,7 +77,7 @@ bool DiagramGenerator::runSweep() {
             // hold back every later event; the repeat adds no edge, so it
             // is left out.
             if (s->x == lastX && s->y == lastY) {
-                if (recordTopology) recordSiteEntry(s, lastEntered);
+                if (recordTopology) topology.recordSiteEntry(s, lastEntered);
                 continue;
             }
             lastX = s->x;
