@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "diagram_generator.h"
+#include "site_sort.h"
 #include "support/generator_segments.h"
 
 namespace vor {
@@ -20,14 +21,12 @@ uint32_t bits(float f) {
     return u;
 }
 
-// Fills the generator's site array by hand and sorts it, as generate does,
-// without running a sweep that would consume the array.
-void loadSites(DiagramGenerator &g, const std::vector<Site> &input) {
-    g.siteCount = static_cast<int32_t>(input.size());
-    g.sites = static_cast<Site *>(g.memory.allocate(input.size() * sizeof(Site)));
-    std::memcpy(g.sites, input.data(), input.size() * sizeof(Site));
-    ASSERT_TRUE(g.sortSites());
-    g.nextSiteIndex = 0;
+// The records in the order the sweep meets them.
+std::vector<Site> sorted(std::vector<Site> sites) {
+    RunMemory memory;
+    EXPECT_TRUE(sortSites(sites.data(), int32_t(sites.size()), memory));
+    EXPECT_FALSE(memory.failed());
+    return sites;
 }
 
 TEST(Generator, BoundsOfTheSites) {
@@ -74,19 +73,13 @@ TEST(Generator, CompareSitesOrdersByYThenX) {
             << "(" << c.a.x << "," << c.a.y << ") vs (" << c.b.x << "," << c.b.y << ")";
 }
 
-TEST(Generator, NextSiteHandsOutTheSortedSitesThenNull) {
-    DiagramGenerator g;
-    loadSites(g, {{1, 2, 0}, {0, 2, 0}, {5, 1, 0}});
+TEST(Generator, SortPutsSitesInSweepOrder) {
+    const std::vector<Site> s = sorted({{1, 2, 0}, {0, 2, 0}, {5, 1, 0}});
     const float expected[][2] = {{5, 1}, {0, 2}, {1, 2}};
-    for (const auto &e : expected) {
-        const Site *s = g.nextSite();
-        ASSERT_NE(s, nullptr);
-        EXPECT_EQ(s->x, e[0]);
-        EXPECT_EQ(s->y, e[1]);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(s[i].x, expected[i][0]) << i;
+        EXPECT_EQ(s[i].y, expected[i][1]) << i;
     }
-    EXPECT_EQ(g.nextSite(), nullptr);
-    EXPECT_EQ(g.nextSite(), nullptr);
-    EXPECT_EQ(g.nextSiteIndex, 3);
 }
 
 TEST(Generator, SortIsStableAndSortsLargeArrays) {
@@ -99,10 +92,9 @@ TEST(Generator, SortIsStableAndSortsLargeArrays) {
         const float y = static_cast<float>(state >> 24);
         input.push_back({(i % 2) ? -0.0f : 0.0f, y, i});
     }
-    DiagramGenerator g;
-    loadSites(g, input);
-    for (int i = 1; i < 1000; ++i) {
-        const Site &p = g.sites[i - 1], &q = g.sites[i];
+    const std::vector<Site> s = sorted(input);
+    for (size_t i = 1; i < 1000; ++i) {
+        const Site &p = s[i - 1], &q = s[i];
         ASSERT_LE(p.y, q.y);
         if (p.y == q.y) {
             ASSERT_LT(p.inputIndex, q.inputIndex) << "equal records swapped at " << i;
@@ -116,10 +108,9 @@ TEST(Generator, SortOfNanSitesEndsInsideTheArrayAndKeepsEveryRecord) {
         const float v = (i % 3 == 0) ? NaN : static_cast<float>((i * 37) % 101);
         input.push_back({(i % 5 == 0) ? NaN : v, v, i});
     }
-    DiagramGenerator g;
-    loadSites(g, input);
+    const std::vector<Site> s = sorted(input);
     std::vector<int> seen(300, 0);
-    for (int i = 0; i < 300; ++i) ++seen[static_cast<size_t>(g.sites[i].inputIndex)];
+    for (const Site &site : s) ++seen[static_cast<size_t>(site.inputIndex)];
     for (int i = 0; i < 300; ++i) EXPECT_EQ(seen[static_cast<size_t>(i)], 1) << i;
 }
 
@@ -160,7 +151,6 @@ TEST(Generator, FailedSiteArrayReturnsFalse) {
     DiagramGenerator g;
     g.memory.failAllocationNumber(1);
     EXPECT_FALSE(g.generate(xs, ys, 3, -10, 10, -10, 10, 0));
-    EXPECT_EQ(g.sites, nullptr);
     EXPECT_TRUE(segmentsOf(g).empty());
 }
 

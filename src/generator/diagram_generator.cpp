@@ -6,6 +6,7 @@
 
 #include "diagram_generator.h"
 #include "numerics.h"
+#include "site_sort.h"
 
 namespace vor {
 
@@ -16,14 +17,6 @@ DiagramGenerator::DiagramGenerator(Allocator &shared) : memory(shared) {}
 DiagramGenerator::~DiagramGenerator() {
     releaseRunMemory();
     releaseOutput();
-}
-
-int32_t compareSites(const Site *a, const Site *b) {
-    if (lessOrNan(a->y, b->y)) return -1;
-    if (a->y > b->y) return 1;
-    if (lessOrNan(a->x, b->x)) return -1;
-    if (a->x > b->x) return 1;
-    return 0;
 }
 
 bool DiagramGenerator::generate(const float *siteX, const float *siteY, int32_t numSites,
@@ -64,7 +57,7 @@ bool DiagramGenerator::generate(const float *siteX, const float *siteY, int32_t 
             yMax = y;
     }
 
-    if (!sortSites()) return false;
+    if (!sortSites(sites, siteCount, memory)) return false;
     if (recordTopology && !topology.begin(sites, siteCount, emitSegments)) return abandonRun();
     for (int32_t i = 0; i < numSites; ++i) sites[i].refCount = 0;
     nextSiteIndex = 0;

@@ -30,9 +30,6 @@
 
 namespace vor {
 
-// Three-way order of sites: by y, then by x, under the library's NaN rule.
-int32_t compareSites(const Site *a, const Site *b);
-
 class DiagramGenerator {
 public:
     DiagramGenerator();
@@ -47,7 +44,6 @@ public:
                   float borderX1, float borderX2, float borderY1,
                   float borderY2, float minDistance);
     Site *nextSite();
-    bool sortSites();
     // The segments and the topology record, which outlive the run.
     void releaseOutput();
 

@@ -11,7 +11,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "diagram_generator.h"
+#include "site_sort.h"
+
 #include "numerics.h"
 
 namespace vor {
@@ -135,7 +136,15 @@ void sortByYThenX(Site *sites, Site *scratch, uint32_t *counts, std::size_t coun
 
 }  // namespace
 
-bool DiagramGenerator::sortSites() {
+int32_t compareSites(const Site *a, const Site *b) {
+    if (lessOrNan(a->y, b->y)) return -1;
+    if (a->y > b->y) return 1;
+    if (lessOrNan(a->x, b->x)) return -1;
+    if (a->x > b->x) return 1;
+    return 0;
+}
+
+bool sortSites(Site *sites, int32_t siteCount, RunMemory &memory) {
     const std::size_t count = static_cast<std::size_t>(siteCount);
     const bool scratchFits =
         count <= (SIZE_MAX - RADIX_COUNTERS * sizeof(uint32_t)) / sizeof(Site);
