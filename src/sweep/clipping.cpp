@@ -1,9 +1,8 @@
 // Bisector completion and clipping: a bisector whose two ends are known, or
 // that is still open when the sweep ends, becomes at most one segment inside
 // the caller's box.
-#include <cmath>
-
 #include "diagram_generator.h"
+#include "distance_rule.h"
 #include "numerics.h"
 
 namespace vor {
@@ -21,13 +20,9 @@ void DiagramGenerator::setEndpoint(Bisector *e, int32_t side, Site *v) {
 void DiagramGenerator::clipBisector(const Bisector *e) {
     // A run that records only the topology keeps no segments.
     if (!emitSegments) return;
-    // The distance is compared unrounded, in double.
     const Site *r0 = e->region[0];
     const Site *r1 = e->region[1];
-    const double ddx = double(r1->x) - r0->x;
-    const double ddy = double(r1->y) - r0->y;
-    const double dist = std::sqrt(ddx * ddx + ddy * ddy);
-    if (minSiteDistance > dist) return;
+    if (closerThan(minSiteDistance, r0->x, r0->y, r1->x, r1->y)) return;
 
     const Site *e1 = e->endpoint[SIDE_LEFT];
     const Site *e2 = e->endpoint[SIDE_RIGHT];
