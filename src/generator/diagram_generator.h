@@ -61,9 +61,11 @@ public:
     void recordSiteEntry(const Site *s, const Site *entered);
     void releaseTopology();
 
-    // Geometry (geometry.cpp).
+    // Geometry (geometry.cpp): the pooled records around the pure
+    // constructions of geometry.h. Both return null only when memory ran
+    // out, which memory.failed() then says too.
     Bisector *bisectSites(Site *s1, Site *s2);
-    Site *intersectHalfEdges(HalfEdge *he1, HalfEdge *he2);
+    Site *newVertex(float x, float y);
     float siteDistance(const Site *s1, const Site *s2) const;
     void addRef(Site *s);
     void releaseRef(Site *s);

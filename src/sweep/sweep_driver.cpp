@@ -31,6 +31,7 @@
 //       emitted are released, so a call never reports part of a diagram as
 //       a whole one.
 #include "diagram_generator.h"
+#include "geometry.h"
 #include "numerics.h"
 
 namespace vor {
@@ -87,14 +88,20 @@ bool DiagramGenerator::runSweep() {
             HalfEdge *h1 = beach.halfEdgeCreate(e, SIDE_LEFT);
             if (h1 == nullptr) return abandonRun();
             beach.beachInsertAfter(lb, h1);
-            if (Site *p = intersectHalfEdges(lb, h1)) {
+            if (float x, y; circleVertex(lb, h1, x, y)) {
+                Site *p = newVertex(x, y);
+                if (p == nullptr) return abandonRun();
                 queueRemove(lb);
                 queueInsert(lb, p, siteDistance(p, s));
             }
             HalfEdge *h2 = beach.halfEdgeCreate(e, SIDE_RIGHT);
             if (h2 == nullptr) return abandonRun();
             beach.beachInsertAfter(h1, h2);
-            if (Site *p = intersectHalfEdges(h2, rb)) queueInsert(h2, p, siteDistance(p, s));
+            if (float x, y; circleVertex(h2, rb, x, y)) {
+                Site *p = newVertex(x, y);
+                if (p == nullptr) return abandonRun();
+                queueInsert(h2, p, siteDistance(p, s));
+            }
             if (pendingSite == nullptr) beach.lastSiteEntered();
         } else if (haveEvent) {
             // Circle event: the arc between lb and its right neighbour vanishes.
@@ -125,11 +132,17 @@ bool DiagramGenerator::runSweep() {
             beach.beachInsertAfter(llb, h);
             setEndpoint(e, 1 - side, v);
             releaseRef(v);
-            if (Site *p = intersectHalfEdges(llb, h)) {
+            if (float x, y; circleVertex(llb, h, x, y)) {
+                Site *p = newVertex(x, y);
+                if (p == nullptr) return abandonRun();
                 queueRemove(llb);
                 queueInsert(llb, p, siteDistance(p, bot));
             }
-            if (Site *p = intersectHalfEdges(h, rrb)) queueInsert(h, p, siteDistance(p, bot));
+            if (float x, y; circleVertex(h, rrb, x, y)) {
+                Site *p = newVertex(x, y);
+                if (p == nullptr) return abandonRun();
+                queueInsert(h, p, siteDistance(p, bot));
+            }
         } else {
             break;
         }
