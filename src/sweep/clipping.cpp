@@ -23,6 +23,19 @@ struct AxisPiece {
     float u1, v1, u2, v2;
 };
 
+// Moves an end of the line v = c - k*u that lies beyond vSpan onto the
+// border it crossed (a NaN v onto the lower one).
+void clampAcross(double c, double k, Span vSpan, float &u, float &v) {
+    if (v > vSpan.max) {
+        v = vSpan.max;
+        u = toFloat((c - v) / k);
+    }
+    if (lessOrNan(v, vSpan.min)) {
+        v = vSpan.min;
+        u = toFloat((c - v) / k);
+    }
+}
+
 // Clips the line v = c - k*u between its ends at u = *from and u = *to
 // (null for an open end), first along u to uSpan, then across to vSpan.
 // The bisector's two forms are this line with the axes named apart:
@@ -45,22 +58,8 @@ bool clipAlong(double c, double k, const float *from, const float *to, Span uSpa
     if ((v1 > vSpan.max && v2 > vSpan.max) ||
         (lessOrNan(v1, vSpan.min) && lessOrNan(v2, vSpan.min)))
         return false;
-    if (v1 > vSpan.max) {
-        v1 = vSpan.max;
-        u1 = toFloat((c - v1) / k);
-    }
-    if (lessOrNan(v1, vSpan.min)) {
-        v1 = vSpan.min;
-        u1 = toFloat((c - v1) / k);
-    }
-    if (v2 > vSpan.max) {
-        v2 = vSpan.max;
-        u2 = toFloat((c - v2) / k);
-    }
-    if (lessOrNan(v2, vSpan.min)) {
-        v2 = vSpan.min;
-        u2 = toFloat((c - v2) / k);
-    }
+    clampAcross(c, k, vSpan, u1, v1);
+    clampAcross(c, k, vSpan, u2, v2);
     p = AxisPiece{u1, v1, u2, v2};
     return true;
 }
