@@ -18,13 +18,13 @@ struct BisectorLine {
 BisectorLine bisectorOf(const Site &s1, const Site &s2);
 
 // Whether the bisectors of half-edges he1 and he2 (in that order on the
-// beach line) meet at a vertex, and where: x and y are
-// written only when they do. They do not when either is a sentinel, when
-// the bisectors share their upper site, when the lines are parallel within
-// the window of the float determinant, or when the point lies on the side
-// of the deciding half-edge's upper site that the half-edge does not trace
-// (right of it for a left half-edge, left of it for a right one); the
-// deciding half-edge is the one whose upper site comes first in sweep order.
+// beach line) meet at a vertex, and where: x and y are written only when
+// they do. They do not when either is a sentinel, when the bisectors share
+// their upper site, when the lines are parallel within the window of the
+// float determinant, or when the point lies on the side of the deciding
+// half-edge's upper site that the half-edge does not trace (right of it
+// for a left half-edge, left of it for a right one); the deciding
+// half-edge is the one whose upper site comes first in sweep order.
 bool circleVertex(const HalfEdge *he1, const HalfEdge *he2, float &x, float &y);
 
 }  // namespace vor
