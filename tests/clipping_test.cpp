@@ -1,127 +1,237 @@
-// Completion and clipping of single bisectors, independent of any sweep.
+// Clipping of single bisectors to the box, and the completion of a bisector
+// by its second end, independent of any sweep.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
 
+#include "clipping.h"
 #include "diagram_generator.h"
+#include "geometry.h"
 
 namespace vor {
 namespace {
 
-struct Box {
-    float minX, maxX, minY, maxY;
-};
+const float NaN = std::numeric_limits<float>::quiet_NaN();
+const float INF = std::numeric_limits<float>::infinity();
 
-class ClipTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        g.sqrtSiteCount = 4;
-        g.memory.setChunkNodes(4);
-        g.memory.poolInit(g.sitePool, sizeof(Site));
-        g.memory.poolInit(g.bisectorPool, sizeof(Bisector));
-    }
-    void setBox(Box box) {
-        g.borderMinX = box.minX;
-        g.borderMaxX = box.maxX;
-        g.borderMinY = box.minY;
-        g.borderMaxY = box.maxY;
-    }
-    int segmentCount() {
-        int n = 0;
-        float x1, y1, x2, y2;
-        g.output.resetSegmentIterator();
-        while (g.output.nextSegment(x1, y1, x2, y2)) ++n;
-        return n;
-    }
-    // Clips e and returns whether a segment was emitted; the segment in *out.
-    bool clip(const Bisector *e, float out[4]) {
-        const int before = segmentCount();
-        g.clipBisector(e);
-        if (segmentCount() == before) return false;
-        g.output.resetSegmentIterator();  // the newest segment comes first
-        return g.output.nextSegment(out[0], out[1], out[2], out[3]);
-    }
-    DiagramGenerator g;
-};
+bool sameBits(float a, float b) {
+    uint32_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
 
-TEST_F(ClipTest, SegmentsOfSingleBisectors) {
-    const Box wide{-10, 10, -10, 10};
+Bisector bisector(Site &s1, Site &s2, Site *left, Site *right) {
+    const BisectorLine line = bisectorOf(s1, s2);
+    Bisector e{};
+    e.region[0] = &s1;
+    e.region[1] = &s2;
+    e.endpoint[SIDE_LEFT] = left;
+    e.endpoint[SIDE_RIGHT] = right;
+    e.a = line.a;
+    e.b = line.b;
+    e.c = line.c;
+    return e;
+}
+
+// Lines of both forms: x = 1.25 - 0.5*y (a == 1, b >= 0, so its right end
+// comes first) and y = 1.25 - 0.5*x.
+TEST(ClipToBox, SegmentOrNone) {
+    const ClipBox wide{-10, 10, -10, 10};
+    Site o{0, 0, 0}, wideSite{2, 1, 0}, tallSite{1, 2, 0}, diagonal{1, 1, 0};
+    Site off1{10, 0, 0}, off2{12, 1, 0}, same1{1, 1, 0}, same2{1, 1, 0};
+    Site onA{1, 0.5f, 0}, onB{1, 0.75f, 0}, aboveA1{-1.25f, 5, 0}, aboveA2{-0.25f, 3, 0};
+    Site leftB1{-12, 7.25f, 0}, leftB2{-11, 6.75f, 0}, nanEnd{NaN, NaN, 0};
+    Site negZeroEnd{1.25f, -0.0f, 0};
+    // Vertical bisectors x = 1 (b = +0) and x = -1 (b = -0), with ends.
+    Site eastSite{2, 0, 0}, westSite{-2, 0, 0};
+    Site upEast{1, 3, 0}, downEast{1, -2, 0}, upWest{-1, 3, 0}, downWest{-1, -2, 0};
+    // A line with inexact coefficients, a == 1, and its transpose, b == 1.
+    Site odd1{298.75f, -120, 0}, odd2{24.0625f, -147.625f, 0};
+    Site oddT1{-120, 298.75f, 0}, oddT2{-147.625f, 24.0625f, 0};
     const struct {
         const char *name;
-        Site s1, s2;
-        Box box;
-        bool hasLeft, hasRight;
-        Site left, right;  // end points, used where present
+        Site *s1, *s2;
+        Site *left, *right;
+        ClipBox box;
         bool emitted;
-        float expected[4];
+        Segment expected;
     } cases[] = {
-        {"a-form open", {0, 0, 0}, {2, 1, 0}, wide, false, false, {}, {}, true, {6.25f, -10, -3.75f, 10}},
-        {"a-form clamped in x", {0, 0, 0}, {2, 1, 0}, {-2, 2, -10, 10}, false, false, {}, {}, true,
+        {"a-form open", &o, &wideSite, nullptr, nullptr, wide, true, {6.25f, -10, -3.75f, 10}},
+        {"a-form clamped in x", &o, &wideSite, nullptr, nullptr, {-2, 2, -10, 10}, true,
          {2, -1.5f, -2, 6.5f}},
-        {"a-form left end is the second end", {0, 0, 0}, {2, 1, 0}, wide, true, false, {1, 0.5f, 0},
-         {}, true, {6.25f, -10, 1, 0.5f}},
-        {"b-form clamped in y", {0, 0, 0}, {1, 2, 0}, {-10, 10, -2, 2}, false, false, {}, {}, true,
+        {"a-form: the left end is the second end", &o, &wideSite, &onA, nullptr, wide, true,
+         {6.25f, -10, 1, 0.5f}},
+        {"b-form open", &o, &tallSite, nullptr, nullptr, wide, true, {-10, 6.25f, 10, -3.75f}},
+        {"b-form clamped in y", &o, &tallSite, nullptr, nullptr, {-10, 10, -2, 2}, true,
          {-1.5f, 2, 6.5f, -2}},
-        {"equal differences take the a-form", {0, 0, 0}, {1, 1, 0}, wide, false, false, {}, {}, true,
+        {"b-form: the left end is the first end", &o, &tallSite, &onB, nullptr, wide, true,
+         {1, 0.75f, 10, -3.75f}},
+        {"equal differences take the a-form", &o, &diagonal, nullptr, nullptr, wide, true,
          {10, -9, -9, 10}},
-        {"beyond one border", {10, 0, 0}, {12, 1, 0}, {-2, 2, -2, 2}, false, false, {}, {}, false, {}},
-        {"a-form above the box gives a zero-length piece", {0, 0, 0}, {2, 1, 0}, {-10, 10, -2, 2},
-         true, true, {-1.25f, 5, 0}, {-0.25f, 3, 0}, true, {0.25f, 2, 0.25f, 2}},
-        {"b-form left of the box gives a zero-length piece", {0, 0, 0}, {1, 2, 0}, wide, true, true,
-         {-12, 7.25f, 0}, {-11, 6.75f, 0}, true, {-10, 6.25f, -10, 6.25f}},
+        {"beyond one border", &off1, &off2, nullptr, nullptr, {-2, 2, -2, 2}, false, {}},
+        {"a-form above the box gives a zero-length piece", &o, &wideSite, &aboveA1, &aboveA2,
+         {-10, 10, -2, 2}, true, {0.25f, 2, 0.25f, 2}},
+        {"b-form left of the box gives a zero-length piece", &o, &tallSite, &leftB1, &leftB2, wide,
+         true, {-10, 6.25f, -10, 6.25f}},
+        // A NaN first end fails its > test and stays on the lower border; a
+        // NaN second end passes its lessOrNan test, then fails the lower
+        // border's, and lands there too.
+        {"a-form, NaN first end", &o, &wideSite, nullptr, &nanEnd, wide, true,
+         {6.25f, -10, -3.75f, 10}},
+        {"a-form, NaN second end", &o, &wideSite, &nanEnd, nullptr, wide, true,
+         {6.25f, -10, 6.25f, -10}},
+        {"b-form, NaN first end", &o, &tallSite, &nanEnd, nullptr, wide, true,
+         {-10, 6.25f, 10, -3.75f}},
+        {"b-form, NaN second end", &o, &tallSite, nullptr, &nanEnd, wide, true,
+         {-10, 6.25f, -10, 6.25f}},
+        {"coincident sites: a NaN line", &same1, &same2, nullptr, nullptr, wide, false, {}},
+        {"an end at -0 on the border takes the border's +0", &o, &wideSite, nullptr, &negZeroEnd,
+         {-10, 10, 0, 10}, true, {1.25f, 0.0f, -3.75f, 10}},
+        {"a-form with b = +0 takes its right end first", &o, &eastSite, &upEast, &downEast, wide,
+         true, {1, -2, 1, 3}},
+        {"a-form with b = -0 takes its right end first", &o, &westSite, &upWest, &downWest, wide,
+         true, {-1, -2, -1, 3}},
+        // Every coordinate computed here is rounded once from double; float
+        // arithmetic would round differently.
+        {"a-form, inexact, clamped along", &odd1, &odd2, nullptr, nullptr,
+         {-1000, 1000, 1400.3f, 1470.7f}, true,
+         {0x1.c7d4bcp+2f, 1400.3f, 0x1.5ab6dcp-5f, 1470.7f}},
+        {"a-form, inexact, clamped across", &odd1, &odd2, nullptr, nullptr,
+         {-0.1f, 0.1f, -2000, 2000}, true, {0.1f, 0x1.6f8818p+10f, -0.1f, 0x1.70075ep+10f}},
+        {"b-form, inexact, clamped along", &oddT1, &oddT2, nullptr, nullptr,
+         {1400.3f, 1470.7f, -1000, 1000}, true,
+         {1400.3f, 0x1.c7d4bcp+2f, 1470.7f, 0x1.5ab6dcp-5f}},
+        {"b-form, inexact, clamped across", &oddT1, &oddT2, nullptr, nullptr,
+         {-2000, 2000, -0.1f, 0.1f}, true, {0x1.6f8818p+10f, 0.1f, 0x1.70075ep+10f, -0.1f}},
     };
-    for (auto c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        setBox(c.box);
-        Bisector *e = g.bisectSites(&c.s1, &c.s2);
-        if (c.hasLeft) e->endpoint[SIDE_LEFT] = &c.left;
-        if (c.hasRight) e->endpoint[SIDE_RIGHT] = &c.right;
-        float out[4];
-        ASSERT_EQ(clip(e, out), c.emitted);
-        if (!c.emitted) continue;
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(out[i], c.expected[i]) << "coordinate " << i;
+        const Bisector e = bisector(*c.s1, *c.s2, c.left, c.right);
+        Segment s{-7, -7, -7, -7};
+        ASSERT_EQ(clipToBox(e, c.box, 0, s), c.emitted);
+        const Segment &want = c.emitted ? c.expected : Segment{-7, -7, -7, -7};
+        EXPECT_TRUE(sameBits(s.x1, want.x1)) << "x1 " << s.x1;
+        EXPECT_TRUE(sameBits(s.y1, want.y1)) << "y1 " << s.y1;
+        EXPECT_TRUE(sameBits(s.x2, want.x2)) << "x2 " << s.x2;
+        EXPECT_TRUE(sameBits(s.y2, want.y2)) << "y2 " << s.y2;
     }
 }
 
-TEST_F(ClipTest, DistanceFilterComparesTheUnroundedDistance) {
-    setBox({-10, 10, -10, 10});
+TEST(ClipToBox, DistanceFilterComparesTheUnroundedDistance) {
+    const ClipBox box{-10, 10, -10, 10};
     Site o{0, 0, 0}, p{3, 4, 0}, q{2, 1, 0};
-    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // The float nearest to sqrt(5) lies above it: only the unrounded
+    // distance is below it.
     const float aboveSqrt5 = static_cast<float>(std::sqrt(5.0));
     ASSERT_GT(double(aboveSqrt5), std::sqrt(5.0));
     const struct {
         float minDistance;
         Site *far;
         bool emitted;
-    } cases[] = {{5, &p, true}, {aboveSqrt5, &q, false}, {0, &q, true}, {-1, &q, true}, {nan, &q, true}};
+    } cases[] = {
+        {5, &p, true},           {std::nextafter(5.0f, INF), &p, false},
+        {aboveSqrt5, &q, false}, {0, &q, true},
+        {-1, &q, true},          {NaN, &q, true},
+        {INF, &q, false},
+    };
     for (const auto &c : cases) {
-        g.minSiteDistance = c.minDistance;
-        float out[4];
-        EXPECT_EQ(clip(g.bisectSites(&o, c.far), out), c.emitted) << c.minDistance;
+        const Bisector e = bisector(o, *c.far, nullptr, nullptr);
+        Segment s;
+        EXPECT_EQ(clipToBox(e, box, c.minDistance, s), c.emitted)
+            << "minDistance " << c.minDistance << ", far site (" << c.far->x << ", " << c.far->y
+            << ")";
     }
 }
 
-TEST_F(ClipTest, CoincidentSitesNeverYieldASegment) {
-    setBox({-10, 10, -10, 10});
-    Site a{1, 1, 0}, b{1, 1, 0};
-    for (float minDistance : {0.0f, 1.0f}) {
-        g.minSiteDistance = minDistance;
-        float out[4];
-        EXPECT_FALSE(clip(g.bisectSites(&a, &b), out));
+// Transposing the sites, the ends and the box turns a line with a == 1 into
+// one with b == 1 and should transpose the segment: the two forms clip
+// alike. Equal differences take b == 1 both ways and are left out; the ends
+// are given in the order the a-form reads them.
+TEST(ClipToBox, TheTwoFormsClipAlikeUnderTransposition) {
+    const uint32_t seed = 20261224;
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> coordinate(-8, 8);
+    std::uniform_int_distribution<int> endKind(0, 3);  // open, inside, far out, NaN
+    auto end = [&](Site &slot) -> Site * {
+        switch (endKind(rng)) {
+        case 0: return nullptr;
+        case 1: slot = Site{coordinate(rng), coordinate(rng), 0}; return &slot;
+        case 2: slot = Site{8 * coordinate(rng), 8 * coordinate(rng), 0}; return &slot;
+        default: slot = Site{NaN, NaN, 0}; return &slot;
+        }
+    };
+    auto transposed = [](const Site *s, Site &slot) -> Site * {
+        if (s == nullptr) return nullptr;
+        slot = Site{s->y, s->x, 0};
+        return &slot;
+    };
+    int compared = 0;
+    for (int i = 0; i < 4000; ++i) {
+        Site s1{coordinate(rng), coordinate(rng), 0}, s2{coordinate(rng), coordinate(rng), 0};
+        Site endA, endB;
+        Site *left = end(endA);
+        Site *right = end(endB);
+        float bx1 = coordinate(rng), bx2 = coordinate(rng), by1 = coordinate(rng),
+              by2 = coordinate(rng);
+        if (bx1 > bx2) std::swap(bx1, bx2);
+        if (by1 > by2) std::swap(by1, by2);
+        const ClipBox box{bx1, bx2, by1, by2};
+        const float minDistance = i % 4 == 0 ? coordinate(rng) + 8 : 0;
+        const Bisector e = bisector(s1, s2, left, right);
+        if (e.a != 1.0f || e.b == 1.0f) continue;
+
+        Site t1{s1.y, s1.x, 0}, t2{s2.y, s2.x, 0}, tA, tB;
+        // The a-form takes its right end first when b >= 0; the b-form
+        // always takes its left end first.
+        const bool swapped = e.b >= 0.0f;
+        Site *tLeft = transposed(swapped ? right : left, tA);
+        Site *tRight = transposed(swapped ? left : right, tB);
+        const Bisector t = bisector(t1, t2, tLeft, tRight);
+        ASSERT_EQ(t.b, 1.0f) << "seed " << seed << ", case " << i;
+        const ClipBox tBox{box.minY, box.maxY, box.minX, box.maxX};
+
+        Segment s{}, ts{};
+        const bool kept = clipToBox(e, box, minDistance, s);
+        ASSERT_EQ(clipToBox(t, tBox, minDistance, ts), kept) << "seed " << seed << ", case " << i;
+        if (!kept) continue;
+        ++compared;
+        EXPECT_TRUE(sameBits(ts.x1, s.y1) && sameBits(ts.y1, s.x1) && sameBits(ts.x2, s.y2) &&
+                    sameBits(ts.y2, s.x2))
+            << "seed " << seed << ", case " << i;
     }
+    EXPECT_GT(compared, 100);
 }
 
-TEST_F(ClipTest, SecondEndpointEmitsReleasesAndRecycles) {
-    setBox({-10, 10, -10, 10});
+TEST(ClipBisector, SecondEndpointEmitsReleasesAndRecycles) {
+    DiagramGenerator g;
+    g.memory.poolInit(g.sitePool, sizeof(Site));
+    g.memory.setChunkNodes(2);
+    g.memory.poolInit(g.bisectorPool, sizeof(Bisector));
+    g.borderMinX = g.borderMinY = -10;
+    g.borderMaxX = g.borderMaxY = 10;
     Site s1{0, 0, 0}, s2{2, 1, 0}, v{1, 0.5f, 0}, w{0, 2.5f, 0};
     Bisector *e = g.bisectSites(&s1, &s2);
+    ASSERT_NE(e, nullptr);
+    float x1, y1, x2, y2;
     g.setEndpoint(e, SIDE_LEFT, &v);
     EXPECT_EQ(v.refCount, 1);
-    EXPECT_EQ(segmentCount(), 0);
+    g.output.resetSegmentIterator();
+    EXPECT_FALSE(g.output.nextSegment(x1, y1, x2, y2));
+
     g.setEndpoint(e, SIDE_RIGHT, &w);
     EXPECT_EQ(w.refCount, 1);
-    EXPECT_EQ(segmentCount(), 1);
+    g.output.resetSegmentIterator();
+    ASSERT_TRUE(g.output.nextSegment(x1, y1, x2, y2));
+    EXPECT_EQ(x1, 0);  // the right end first, as for every line with a == 1, b >= 0
+    EXPECT_EQ(y1, 2.5f);
+    EXPECT_EQ(x2, 1);
+    EXPECT_EQ(y2, 0.5f);
+    EXPECT_FALSE(g.output.nextSegment(x1, y1, x2, y2));
     EXPECT_EQ(s1.refCount, 0);
     EXPECT_EQ(s2.refCount, 0);
     Site t1{5, 5, 0}, t2{6, 9, 0};

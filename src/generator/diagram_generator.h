@@ -47,9 +47,11 @@ public:
     // The segments and the topology record, which outlive the run.
     void releaseOutput();
 
-    // Geometry (geometry.cpp).
+    // Geometry (geometry.cpp): the pooled records around the pure
+    // constructions of geometry.h. Both return null only when memory ran
+    // out, which memory.failed() then says too.
     Bisector *bisectSites(Site *s1, Site *s2);
-    Site *intersectHalfEdges(HalfEdge *he1, HalfEdge *he2);
+    Site *newVertex(float x, float y);
     float siteDistance(const Site *s1, const Site *s2) const;
     void addRef(Site *s);
     void releaseRef(Site *s);
@@ -70,6 +72,7 @@ public:
 
     // The sweep (sweep_driver.cpp).
     bool runSweep();
+    void queueCircleEvent(HalfEdge *left, HalfEdge *right, const Site *site);
     bool abandonRun();
     void releaseRunMemory();
 

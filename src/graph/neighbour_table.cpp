@@ -5,15 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace vor {
+#include "distance_rule.h"
 
-bool closerThan(float minDistance, float x0, float y0, float x1, float y1) {
-    // No distance is below 0 (or a NaN): the common case needs no root.
-    if (!(minDistance > 0)) return false;
-    const double dx = double(x1) - x0;
-    const double dy = double(y1) - y0;
-    return minDistance > std::sqrt(dx * dx + dy * dy);
-}
+namespace vor {
 
 namespace {
 

@@ -45,8 +45,4 @@ inline void prefetchSite(const SiteArrays &sites, int32_t i) {
 #endif
 }
 
-// The sweep's test: the pair's edge is left out when minDistance exceeds
-// their distance, computed in double from the floats.
-bool closerThan(float minDistance, float x0, float y0, float x1, float y1);
-
 }  // namespace vor

@@ -1,12 +1,101 @@
 // Bisector completion and clipping: a bisector whose two ends are known, or
 // that is still open when the sweep ends, becomes at most one segment inside
 // the caller's box.
-#include <cmath>
+#include "clipping.h"
 
 #include "diagram_generator.h"
+#include "distance_rule.h"
 #include "numerics.h"
 
 namespace vor {
+
+namespace {
+
+// One axis of the box.
+struct Span {
+    float min;
+    float max;
+};
+
+// A clipped piece in the clipper's own axes: u along the clip axis, v
+// across it.
+struct AxisPiece {
+    float u1, v1, u2, v2;
+};
+
+// Moves an end of the line v = c - k*u that lies beyond vSpan onto the
+// border it crossed (a NaN v onto the lower one).
+void clampAcross(double c, double k, Span vSpan, float &u, float &v) {
+    if (v > vSpan.max) {
+        v = vSpan.max;
+        u = toFloat((c - v) / k);
+    }
+    if (lessOrNan(v, vSpan.min)) {
+        v = vSpan.min;
+        u = toFloat((c - v) / k);
+    }
+}
+
+// Clips the line v = c - k*u between its ends at u = *from and u = *to
+// (null for an open end), first along u to uSpan, then across to vSpan.
+// The bisector's two forms are this line with the axes named apart:
+// x = c - b*y is (u, v, k) = (y, x, b) and y = c - a*x is (x, y, a), each
+// span following its axis. Written out for each form, the steps are the
+// same comparisons (> or lessOrNan, the same operand on the same side, so
+// a NaN goes the same way) and the same expressions rounded once, with only
+// the names swapped; one body called with the axes swapped gives each form
+// its bits.
+bool clipAlong(double c, double k, const float *from, const float *to, Span uSpan,
+               Span vSpan, AxisPiece &p) {
+    float u1 = uSpan.min;
+    if (from != nullptr && *from > uSpan.min) u1 = *from;
+    if (u1 > uSpan.max) u1 = uSpan.max;
+    float v1 = toFloat(c - k * u1);
+    float u2 = uSpan.max;
+    if (to != nullptr && lessOrNan(*to, uSpan.max)) u2 = *to;
+    if (lessOrNan(u2, uSpan.min)) u2 = uSpan.min;
+    float v2 = toFloat(c - k * u2);
+    if ((v1 > vSpan.max && v2 > vSpan.max) ||
+        (lessOrNan(v1, vSpan.min) && lessOrNan(v2, vSpan.min)))
+        return false;
+    clampAcross(c, k, vSpan, u1, v1);
+    clampAcross(c, k, vSpan, u2, v2);
+    p = AxisPiece{u1, v1, u2, v2};
+    return true;
+}
+
+}  // namespace
+
+bool clipToBox(const Bisector &e, const ClipBox &box, float minDistance, Segment &segment) {
+    const Site *r0 = e.region[0];
+    const Site *r1 = e.region[1];
+    if (closerThan(minDistance, r0->x, r0->y, r1->x, r1->y)) return false;
+
+    const Site *e1 = e.endpoint[SIDE_LEFT];
+    const Site *e2 = e.endpoint[SIDE_RIGHT];
+    const bool aForm = equalOrNan(e.a, 1.0f);
+    if (aForm && e.b >= 0.0f) {
+        e1 = e.endpoint[SIDE_RIGHT];
+        e2 = e.endpoint[SIDE_LEFT];
+    }
+    const Span xSpan{box.minX, box.maxX};
+    const Span ySpan{box.minY, box.maxY};
+    AxisPiece p;
+    if (aForm) {
+        // x = c - b*y: clip in y first, then in x.
+        if (!clipAlong(e.c, e.b, e1 != nullptr ? &e1->y : nullptr,
+                       e2 != nullptr ? &e2->y : nullptr, ySpan, xSpan, p))
+            return false;
+        segment = Segment{p.v1, p.u1, p.v2, p.u2};
+    } else {
+        // y = c - a*x: clip in x first, then in y.
+        if (!clipAlong(e.c, e.a, e1 != nullptr ? &e1->x : nullptr,
+                       e2 != nullptr ? &e2->x : nullptr, xSpan, ySpan, p))
+            return false;
+        segment = Segment{p.u1, p.v1, p.u2, p.v2};
+    }
+    return true;
+}
 
 void DiagramGenerator::setEndpoint(Bisector *e, int32_t side, Site *v) {
     e->endpoint[side] = v;
@@ -21,86 +110,11 @@ void DiagramGenerator::setEndpoint(Bisector *e, int32_t side, Site *v) {
 void DiagramGenerator::clipBisector(const Bisector *e) {
     // A run that records only the topology keeps no segments.
     if (!emitSegments) return;
-    // The distance is compared unrounded, in double.
-    const Site *r0 = e->region[0];
-    const Site *r1 = e->region[1];
-    const double ddx = double(r1->x) - r0->x;
-    const double ddy = double(r1->y) - r0->y;
-    const double dist = std::sqrt(ddx * ddx + ddy * ddy);
-    if (minSiteDistance > dist) return;
-
-    const Site *e1 = e->endpoint[SIDE_LEFT];
-    const Site *e2 = e->endpoint[SIDE_RIGHT];
-    const bool aForm = equalOrNan(e->a, 1.0f);
-    if (aForm && e->b >= 0.0f) {
-        e1 = e->endpoint[SIDE_RIGHT];
-        e2 = e->endpoint[SIDE_LEFT];
-    }
-
-    const double a = e->a;
-    const double b = e->b;
-    const double c = e->c;
-    float x1, y1, x2, y2;
-    if (aForm) {
-        // x = c - b*y: clip in y first, then in x.
-        y1 = borderMinY;
-        if (e1 != nullptr && e1->y > borderMinY) y1 = e1->y;
-        if (y1 > borderMaxY) y1 = borderMaxY;
-        x1 = toFloat(c - b * y1);
-        y2 = borderMaxY;
-        if (e2 != nullptr && lessOrNan(e2->y, borderMaxY)) y2 = e2->y;
-        if (lessOrNan(y2, borderMinY)) y2 = borderMinY;
-        x2 = toFloat(c - b * y2);
-        if ((x1 > borderMaxX && x2 > borderMaxX) ||
-            (lessOrNan(x1, borderMinX) && lessOrNan(x2, borderMinX)))
-            return;
-        if (x1 > borderMaxX) {
-            x1 = borderMaxX;
-            y1 = toFloat((c - x1) / b);
-        }
-        if (lessOrNan(x1, borderMinX)) {
-            x1 = borderMinX;
-            y1 = toFloat((c - x1) / b);
-        }
-        if (x2 > borderMaxX) {
-            x2 = borderMaxX;
-            y2 = toFloat((c - x2) / b);
-        }
-        if (lessOrNan(x2, borderMinX)) {
-            x2 = borderMinX;
-            y2 = toFloat((c - x2) / b);
-        }
-    } else {
-        // y = c - a*x: clip in x first, then in y.
-        x1 = borderMinX;
-        if (e1 != nullptr && e1->x > borderMinX) x1 = e1->x;
-        if (x1 > borderMaxX) x1 = borderMaxX;
-        y1 = toFloat(c - a * x1);
-        x2 = borderMaxX;
-        if (e2 != nullptr && lessOrNan(e2->x, borderMaxX)) x2 = e2->x;
-        if (lessOrNan(x2, borderMinX)) x2 = borderMinX;
-        y2 = toFloat(c - a * x2);
-        if ((y1 > borderMaxY && y2 > borderMaxY) ||
-            (lessOrNan(y1, borderMinY) && lessOrNan(y2, borderMinY)))
-            return;
-        if (y1 > borderMaxY) {
-            y1 = borderMaxY;
-            x1 = toFloat((c - y1) / a);
-        }
-        if (lessOrNan(y1, borderMinY)) {
-            y1 = borderMinY;
-            x1 = toFloat((c - y1) / a);
-        }
-        if (y2 > borderMaxY) {
-            y2 = borderMaxY;
-            x2 = toFloat((c - y2) / a);
-        }
-        if (lessOrNan(y2, borderMinY)) {
-            y2 = borderMinY;
-            x2 = toFloat((c - y2) / a);
-        }
-    }
-    output.emitSegment(x1, y1, x2, y2);
+    Segment s;
+    if (!clipToBox(*e, ClipBox{borderMinX, borderMaxX, borderMinY, borderMaxY}, minSiteDistance,
+                   s))
+        return;
+    output.emitSegment(s.x1, s.y1, s.x2, s.y2);
     if (recordTopology) topology.recordSegmentSites(e);
 }
 

@@ -1,14 +1,38 @@
 // Bisectors, the candidate-vertex test, the right-of test and the
 // reference counting of sites.
+#include "geometry.h"
+
 #include <cmath>
 
 #include "diagram_generator.h"
 #include "numerics.h"
+#include "predicates.h"
 
 namespace vor {
 
 namespace {
 constexpr double PARALLEL_WINDOW = 1.0e-10;
+}
+
+BisectorLine bisectorOf(const Site &s1, const Site &s2) {
+    const float dx = s2.x - s1.x;
+    const float dy = s2.y - s1.y;
+    const float adx = dx > 0 ? dx : -dx;
+    const float ady = dy > 0 ? dy : -dy;
+    // c is stored, then divided: rounded once before and once after.
+    BisectorLine line;
+    line.c = toFloat(double(dx) * s1.x + double(dy) * s1.y +
+                     (double(dx) * dx + double(dy) * dy) * 0.5);
+    if (adx > ady) {
+        line.a = 1.0f;
+        line.b = dy / dx;
+        line.c = line.c / dx;
+    } else {
+        line.b = 1.0f;
+        line.a = dx / dy;
+        line.c = line.c / dy;
+    }
+    return line;
 }
 
 Bisector *DiagramGenerator::bisectSites(Site *s1, Site *s2) {
@@ -20,35 +44,22 @@ Bisector *DiagramGenerator::bisectSites(Site *s1, Site *s2) {
     addRef(s2);
     e->endpoint[SIDE_LEFT] = nullptr;
     e->endpoint[SIDE_RIGHT] = nullptr;
-
-    const float dx = s2->x - s1->x;
-    const float dy = s2->y - s1->y;
-    const float adx = dx > 0 ? dx : -dx;
-    const float ady = dy > 0 ? dy : -dy;
-    // c is stored, then divided: rounded once before and once after.
-    e->c = toFloat(double(dx) * s1->x + double(dy) * s1->y +
-                   (double(dx) * dx + double(dy) * dy) * 0.5);
-    if (adx > ady) {
-        e->a = 1.0f;
-        e->b = dy / dx;
-        e->c = e->c / dx;
-    } else {
-        e->b = 1.0f;
-        e->a = dx / dy;
-        e->c = e->c / dy;
-    }
+    const BisectorLine line = bisectorOf(*s1, *s2);
+    e->a = line.a;
+    e->b = line.b;
+    e->c = line.c;
     if (recordTopology) topology.recordBisectorSites(e);
     return e;
 }
 
-Site *DiagramGenerator::intersectHalfEdges(HalfEdge *he1, HalfEdge *he2) {
+bool circleVertex(const HalfEdge *he1, const HalfEdge *he2, float &x, float &y) {
     const Bisector *e1 = he1->bisector;
     const Bisector *e2 = he2->bisector;
-    if (e1 == nullptr || e2 == nullptr) return nullptr;
-    if (e1->region[1] == e2->region[1]) return nullptr;
+    if (e1 == nullptr || e2 == nullptr) return false;
+    if (e1->region[1] == e2->region[1]) return false;
 
     const float det = toFloat(double(e1->a) * e2->b - double(e1->b) * e2->a);
-    if (det > -PARALLEL_WINDOW && lessOrNan(det, PARALLEL_WINDOW)) return nullptr;
+    if (det > -PARALLEL_WINDOW && lessOrNan(det, PARALLEL_WINDOW)) return false;
 
     const float vx = toFloat((double(e1->c) * e2->b - double(e2->c) * e1->b) / det);
     const float vy = toFloat((double(e2->c) * e1->a - double(e1->c) * e2->a) / det);
@@ -64,12 +75,17 @@ Site *DiagramGenerator::intersectHalfEdges(HalfEdge *he1, HalfEdge *he2) {
     }
     const bool rightOfUpper = vx >= e->region[1]->x;
     if ((rightOfUpper && he->side == SIDE_LEFT) || (!rightOfUpper && he->side == SIDE_RIGHT))
-        return nullptr;
+        return false;
+    x = vx;
+    y = vy;
+    return true;
+}
 
+Site *DiagramGenerator::newVertex(float x, float y) {
     auto *v = static_cast<Site *>(memory.poolTake(sitePool));
     if (v == nullptr) return nullptr;
-    v->x = vx;
-    v->y = vy;
+    v->x = x;
+    v->y = y;
     v->refCount = 0;
     return v;
 }

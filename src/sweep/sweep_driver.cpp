@@ -35,6 +35,7 @@
 //       uses it, and at the top of every pass for what the other steps
 //       allocate (segments, the topology record, the skip tree).
 #include "diagram_generator.h"
+#include "geometry.h"
 #include "numerics.h"
 
 namespace vor {
@@ -43,6 +44,19 @@ bool DiagramGenerator::abandonRun() {
     releaseRunMemory();
     releaseOutput();
     return false;
+}
+
+// Where the bisectors of left and right (neighbours on the line) meet, the
+// arc between them vanishes: that circle event replaces the one queued on
+// left, its priority the vertex's distance from site (one of the arc's
+// sites) above the vertex. A half-edge just made has no event to replace.
+void DiagramGenerator::queueCircleEvent(HalfEdge *left, HalfEdge *right, const Site *site) {
+    float x, y;
+    if (!circleVertex(left, right, x, y)) return;
+    Site *p = newVertex(x, y);
+    if (p == nullptr) return;  // out of memory, which the run's memory keeps
+    queueRemove(left);
+    queueInsert(left, p, siteDistance(p, site));
 }
 
 bool DiagramGenerator::runSweep() {
@@ -92,15 +106,12 @@ bool DiagramGenerator::runSweep() {
             HalfEdge *h1 = beach.halfEdgeCreate(e, SIDE_LEFT);
             if (memory.failed()) return abandonRun();
             beach.beachInsertAfter(lb, h1);
-            if (Site *p = intersectHalfEdges(lb, h1)) {
-                queueRemove(lb);
-                queueInsert(lb, p, siteDistance(p, s));
-            }
+            queueCircleEvent(lb, h1, s);
             if (memory.failed()) return abandonRun();
             HalfEdge *h2 = beach.halfEdgeCreate(e, SIDE_RIGHT);
             if (memory.failed()) return abandonRun();
             beach.beachInsertAfter(h1, h2);
-            if (Site *p = intersectHalfEdges(h2, rb)) queueInsert(h2, p, siteDistance(p, s));
+            queueCircleEvent(h2, rb, s);
             if (pendingSite == nullptr) beach.lastSiteEntered();
         } else if (haveEvent) {
             // Circle event: the arc between lb and its right neighbour vanishes.
@@ -131,12 +142,9 @@ bool DiagramGenerator::runSweep() {
             beach.beachInsertAfter(llb, h);
             setEndpoint(e, 1 - side, v);
             releaseRef(v);
-            if (Site *p = intersectHalfEdges(llb, h)) {
-                queueRemove(llb);
-                queueInsert(llb, p, siteDistance(p, bot));
-            }
+            queueCircleEvent(llb, h, bot);
             if (memory.failed()) return abandonRun();
-            if (Site *p = intersectHalfEdges(h, rrb)) queueInsert(h, p, siteDistance(p, bot));
+            queueCircleEvent(h, rrb, bot);
         } else {
             break;
         }
