@@ -1,5 +1,6 @@
 // Plain records of one run. They carry no behaviour: the run's owners
-// (DiagramGenerator, BeachLine, RunMemory) operate on them.
+// (DiagramGenerator, BeachLine, EventQueue, OutputList, TopologyRecord,
+// RunMemory) operate on them.
 #pragma once
 
 #include <cstdint>

@@ -245,7 +245,7 @@ double rightOfBand(double px, double py, double maxErrorStatic, double maxErrorS
 // 0. H > 0 (p.x strictly between the breakpoints) says that the point below
 // p as far from p as from u, on u's parabola, is on u's side of the
 // bisector: "above" in the test. (Sites with dx == dy in float store a = 1
-// and b = 1 from the other branch of bisectSites; b and c are then the same
+// and b = 1 from the other branch of bisectorOf; b and c are then the same
 // roundings as here, so they are this kind too.)
 //
 // The test, past its sign rule, has p.x on the same side of u.x as the
