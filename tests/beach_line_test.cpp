@@ -4,7 +4,9 @@
 
 #include <vector>
 
-#include "diagram_generator.h"
+#include "beach_line.h"
+#include "run_memory.h"
+#include "support/bisector_records.h"
 
 namespace vor {
 namespace {
@@ -12,22 +14,21 @@ namespace {
 class BeachTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g.memory.setChunkNodes(3);
-        g.memory.poolInit(g.sitePool, sizeof(Site));
-        g.memory.poolInit(g.bisectorPool, sizeof(Bisector));
+        memory.setChunkNodes(3);
         startLine(6);
     }
+    void TearDown() override { line.release(); }
     // An empty line over x in [0, deltaX], in 6 strips.
     void startLine(float deltaX) {
         line.release();
         ASSERT_TRUE(line.beachInit(
-            g.memory, BeachSetup{nullptr, 0, 3, 0, deltaX, &bottom, SkipPolicy::WhenEarned}));
+            memory, BeachSetup{nullptr, 0, 3, 0, deltaX, &bottom, SkipPolicy::WhenEarned}));
         leftEnd = line.leftSentinel();
         rightEnd = line.rightSentinel();
     }
     // The line after the site event of (3, 2): leftEnd, h1, h2, rightEnd.
     void insertSiteAt3_2() {
-        e = g.bisectSites(&bottom, &s);
+        e = bisectors.make(&bottom, &s);
         h1 = line.halfEdgeCreate(e, SIDE_LEFT);
         line.beachInsertAfter(leftEnd, h1);
         h2 = line.halfEdgeCreate(e, SIDE_RIGHT);
@@ -36,8 +37,9 @@ protected:
     HalfEdge *slot(int32_t b) const { return line.hashSlot(b); }
     Site bottom{0, 0, 0};
     Site s{3, 2, 0};
-    DiagramGenerator g;  // bisectors and the run's memory
-    BeachLine &line = g.beach;
+    RunMemory memory;
+    BisectorRecords bisectors;
+    BeachLine line;
     HalfEdge *leftEnd = nullptr;
     HalfEdge *rightEnd = nullptr;
     Bisector *e = nullptr;

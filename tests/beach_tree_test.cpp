@@ -8,7 +8,9 @@
 #include <random>
 #include <vector>
 
-#include "diagram_generator.h"
+#include "beach_line.h"
+#include "run_memory.h"
+#include "support/bisector_records.h"
 
 namespace vor {
 namespace {
@@ -16,13 +18,12 @@ namespace {
 class BeachTreeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g.memory.setChunkNodes(3);
-        g.memory.poolInit(g.sitePool, sizeof(Site));
-        g.memory.poolInit(g.bisectorPool, sizeof(Bisector));
+        memory.setChunkNodes(3);
         ASSERT_TRUE(line.beachInit(
-            g.memory, BeachSetup{nullptr, 0, 3, 0, 16, &bottom, SkipPolicy::Always}));
+            memory, BeachSetup{nullptr, 0, 3, 0, 16, &bottom, SkipPolicy::Always}));
         ASSERT_TRUE(line.treeKept());
     }
+    void TearDown() override { line.release(); }
 
     void expectConsistent() {
         const char *fault = line.treeFault();
@@ -30,8 +31,9 @@ protected:
     }
 
     Site bottom{0, 0, 0};
-    DiagramGenerator g;  // bisectors and the run's memory
-    BeachLine &line = g.beach;
+    RunMemory memory;
+    BisectorRecords bisectors;
+    BeachLine line;
 };
 
 // Random site events and removals on a line of unrelated half-edges (both
@@ -55,7 +57,7 @@ TEST_F(BeachTreeTest, SummariesAndSizesHoldAfterEveryChange) {
                 Site *b = &sites[rng() % sites.size()];
                 if (a->y == b->y) continue;
                 if (a->y > b->y) std::swap(a, b);
-                HalfEdge *he = line.halfEdgeCreate(g.bisectSites(a, b), int8_t(rng() % 2));
+                HalfEdge *he = line.halfEdgeCreate(bisectors.make(a, b), int8_t(rng() % 2));
                 ASSERT_NE(he, nullptr);
                 HalfEdge *after = onLine.empty() || rng() % 8 == 0
                                       ? line.leftSentinel()
