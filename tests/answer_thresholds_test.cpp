@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "answer_thresholds.h"
-#include "diagram_generator.h"
 #include "predicates.h"
+#include "support/bisector_records.h"
 #include "support/test_rng.h"
 
 namespace {
@@ -97,9 +97,6 @@ float largestCoordinate(const vor::Site &l, const vor::Site &u) {
 }
 
 TEST(AnswerThresholds, ClaimedAnswersAreTheTestsAnswers) {
-    vor::DiagramGenerator g;
-    g.memory.setChunkNodes(64);
-    g.memory.poolInit(g.bisectorPool, sizeof(vor::Bisector));
     // Claims checked per shape, and those beyond the upper site's threshold,
     // which the sign alone does not give, by what gives them.
     enum Source { LINE, QUADRATIC, FLAT, SOURCES };
@@ -112,8 +109,8 @@ TEST(AnswerThresholds, ClaimedAnswersAreTheTestsAnswers) {
             vor::Site l{}, u{};
             makePair(rng, shape, l, u);
             if (!(l.y < u.y)) continue;
-            vor::Bisector *e = g.bisectSites(&l, &u);
-            ASSERT_NE(e, nullptr);
+            vor::Bisector bisector = vor::bisectorRecord(&l, &u);
+            vor::Bisector *e = &bisector;
             const int extra = int(rng.next() % 3);
             const float yMax = extra == 0   ? u.y
                                : extra == 1 ? std::nextafter(u.y, INFINITY)
@@ -165,7 +162,6 @@ TEST(AnswerThresholds, ClaimedAnswersAreTheTestsAnswers) {
                         << t.passRight << ", " << t.passLeft;
                 }
             }
-            g.memory.poolGive(e, g.bisectorPool);
         }
     }
     // Every shape gets claims beyond the sign to check, every source gives

@@ -8,8 +8,8 @@
 #include <limits>
 
 #include "breakpoint_bounds.h"
-#include "diagram_generator.h"
 #include "predicates.h"
+#include "support/bisector_records.h"
 #include "support/test_rng.h"
 
 namespace {
@@ -141,17 +141,13 @@ TEST(BreakpointBounds, ClaimedOrderHoldsUpToItsHeight) {
 // half-edge is the exact side of its breakpoint.
 TEST(BreakpointBounds, RightOfAnswersOutsideTheBandAreExact) {
     TestRng rng{3};
-    vor::DiagramGenerator g;
-    g.sqrtSiteCount = 64;
-        g.memory.setChunkNodes(64);
-    g.memory.poolInit(g.bisectorPool, sizeof(vor::Bisector));
     int checked = 0;
     for (int round = 0; round < 300000; ++round) {
         Case c = makeCase(rng, round % 4);
         if (!(c.l.y < c.u.y)) continue;
         vor::Site l = c.l, u = c.u;
-        vor::Bisector *e = g.bisectSites(&l, &u);
-        ASSERT_NE(e, nullptr);
+        vor::Bisector bisector = vor::bisectorRecord(&l, &u);
+        vor::Bisector *e = &bisector;
         const vor::RightOfBounds b = vor::rightOfBounds(e);
         if (!b.valid) continue;
         for (int8_t side : {vor::SIDE_LEFT, vor::SIDE_RIGHT}) {
@@ -175,7 +171,6 @@ TEST(BreakpointBounds, RightOfAnswersOutsideTheBandAreExact) {
                     << "round " << round << " side " << int(side) << " p " << px << "," << py;
             }
         }
-        g.memory.poolGive(e, g.bisectorPool);
     }
     EXPECT_GT(checked, 10000);
 }
@@ -273,10 +268,6 @@ void makeSteepPair(TestRng &rng, int shape, vor::Site &l, vor::Site &u) {
 // member's breakpoint, at an upper site, or anywhere near.
 TEST(BreakpointBounds, SteepRightOfAnswersOutsideTheBandAreExact) {
     constexpr int SHAPES = 8;
-    vor::DiagramGenerator g;
-    g.sqrtSiteCount = 64;
-        g.memory.setChunkNodes(64);
-    g.memory.poolInit(g.bisectorPool, sizeof(vor::Bisector));
     int64_t claims[SHAPES] = {};
     for (int shape = 0; shape < SHAPES; ++shape) {
         const uint64_t seed = 40 + uint64_t(shape);
@@ -284,7 +275,7 @@ TEST(BreakpointBounds, SteepRightOfAnswersOutsideTheBandAreExact) {
         for (int round = 0; round < 100000; ++round) {
             constexpr int MAX_PAIRS = 3;
             vor::Site l[MAX_PAIRS], u[MAX_PAIRS];
-            vor::Bisector *e[MAX_PAIRS] = {};
+            vor::Bisector e[MAX_PAIRS] = {};
             struct Member {
                 int pair;
                 int8_t side;
@@ -296,11 +287,10 @@ TEST(BreakpointBounds, SteepRightOfAnswersOutsideTheBandAreExact) {
                 const int i = pairs;
                 makeSteepPair(rng, shape, l[i], u[i]);
                 if (!(l[i].y < u[i].y)) continue;
-                e[i] = g.bisectSites(&l[i], &u[i]);
-                ASSERT_NE(e[i], nullptr);
+                e[i] = vor::bisectorRecord(&l[i], &u[i]);
                 ++pairs;
                 for (int8_t side : {vor::SIDE_LEFT, vor::SIDE_RIGHT}) {
-                    const vor::SteepRightOfBounds b = vor::steepRightOfBounds(e[i], side);
+                    const vor::SteepRightOfBounds b = vor::steepRightOfBounds(&e[i], side);
                     if (!b.valid) continue;
                     members[n++] = {i, side};
                     lineStatic = std::fmax(lineStatic, b.lineStatic);
@@ -351,7 +341,7 @@ TEST(BreakpointBounds, SteepRightOfAnswersOutsideTheBandAreExact) {
                         if (!(std::fabs((long double)p.x - bp.x) > band + bp.slack)) continue;
                         ++claims[shape];
                         vor::HalfEdge he{};
-                        he.bisector = e[i];
+                        he.bisector = &e[i];
                         he.side = side;
                         ASSERT_EQ(vor::isRightOf(&he, &p), (long double)p.x > bp.x)
                             << "seed " << seed << " round " << round << " pair " << i << " side "
@@ -360,7 +350,6 @@ TEST(BreakpointBounds, SteepRightOfAnswersOutsideTheBandAreExact) {
                     }
                 }
             }
-            for (int i = 0; i < pairs; ++i) g.memory.poolGive(e[i], g.bisectorPool);
         }
     }
     // Every shape gets claims to check, the ones beyond the bounds' range
@@ -373,17 +362,13 @@ TEST(BreakpointBounds, SteepRightOfAnswersOutsideTheBandAreExact) {
 // nearly always.
 TEST(BreakpointBounds, SteepBandsCertifyMostOrdinaryAnswers) {
     TestRng rng{5};
-    vor::DiagramGenerator g;
-    g.sqrtSiteCount = 64;
-        g.memory.setChunkNodes(64);
-    g.memory.poolInit(g.bisectorPool, sizeof(vor::Bisector));
     int steep = 0, certified = 0;
     for (int round = 0; round < 100000; ++round) {
         vor::Site l{}, u{};
         makeSteepPair(rng, 0, l, u);
         if (!(l.y < u.y)) continue;
-        vor::Bisector *e = g.bisectSites(&l, &u);
-        ASSERT_NE(e, nullptr);
+        vor::Bisector bisector = vor::bisectorRecord(&l, &u);
+        vor::Bisector *e = &bisector;
         if (e->a == 1.0f) {
             ++steep;
             const vor::Site p{float(rng.unit() * 1000), float(u.y + rng.unit() * (1000 - u.y)), 0};
@@ -395,7 +380,6 @@ TEST(BreakpointBounds, SteepBandsCertifyMostOrdinaryAnswers) {
                                         : INFINITY;
             if (std::fabs((long double)p.x - bp.x) > band + bp.slack) ++certified;
         }
-        g.memory.poolGive(e, g.bisectorPool);
     }
     ASSERT_GT(steep, 10000);
     EXPECT_GT(certified, 0.99 * steep) << certified << " of " << steep;

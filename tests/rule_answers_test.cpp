@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "diagram_generator.h"
 #include "predicates.h"
 #include "rule_answers.h"
+#include "support/bisector_records.h"
 #include "support/test_rng.h"
 
 namespace {
@@ -85,17 +85,14 @@ vor::Site makeQuery(TestRng &rng, const vor::Site &u) {
 
 TEST(RuleAnswers, RightHalfEdgesOfALevelLineNeverAnswerRightOf) {
     TestRng rng{16};
-    vor::DiagramGenerator g;
-    g.memory.setChunkNodes(64);
-    g.memory.poolInit(g.bisectorPool, sizeof(vor::Bisector));
     int checked[6] = {};
     for (int round = 0; round < 240000; ++round) {
         const int shape = round % 6;
         vor::Site l{}, u{};
         makePair(rng, shape, l, u);
         if (l.x == u.x && l.y == u.y) continue;
-        vor::Bisector *e = g.bisectSites(&l, &u);
-        ASSERT_NE(e, nullptr);
+        vor::Bisector bisector = vor::bisectorRecord(&l, &u);
+        vor::Bisector *e = &bisector;
         // The left half-edge of the same line answers by its breakpoint.
         ASSERT_FALSE(vor::neverRightOf(e, vor::SIDE_LEFT));
         if (vor::neverRightOf(e, vor::SIDE_RIGHT)) {
@@ -110,7 +107,6 @@ TEST(RuleAnswers, RightHalfEdgesOfALevelLineNeverAnswerRightOf) {
                     << "," << u.y << " p " << p.x << "," << p.y;
             }
         }
-        g.memory.poolGive(e, g.bisectorPool);
     }
     // Every level shape reaches the rule.
     for (int shape = 0; shape < 5; ++shape) EXPECT_GT(checked[shape], 10000) << "shape " << shape;
