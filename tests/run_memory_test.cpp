@@ -3,7 +3,8 @@
 
 #include <vector>
 
-#include "diagram_generator.h"
+#include "beach_line.h"
+#include "event_queue.h"
 #include "run_memory.h"
 
 namespace vor {
@@ -90,27 +91,43 @@ TEST_F(PoolTest, TwoNodeChunksForTinyRuns) {
     EXPECT_EQ(registryLength(m), 2);
 }
 
-TEST(RunMemoryRelease, ReleaseRunMemoryClearsEverythingAndIsIdempotent) {
-    DiagramGenerator g;
-    g.memory.setChunkNodes(3);
-    g.memory.poolInit(g.sitePool, sizeof(Site));
+// A run gives its memory back through its owners: the queue's and the beach
+// line's arrays by their release(), its own arrays one by one, every pool's
+// chunks in one walk. Each step is safe before its owner is set up and
+// again after it has given everything back; LeakSanitizer names whatever is
+// left.
+TEST(RunMemoryRelease, OwnersAndChunksGiveEverythingBackAndCanDoItAgain) {
+    RunMemory memory;
+    BeachLine beach;
+    EventQueue queue;
+    // A run that fails before it sets up its line and queue releases them.
+    beach.release();
+    queue.release();
+
+    memory.setChunkNodes(3);
+    NodePool sitePool{};
+    memory.poolInit(sitePool, sizeof(Site));
     Site bottom{0, 0, 0};
-    ASSERT_TRUE(g.beach.beachInit(g.memory, BeachSetup{nullptr, 0, 2, 0, 1, &bottom,
-                                                       SkipPolicy::WhenEarned}));
-    g.sites = static_cast<Site *>(g.memory.allocate(4 * sizeof(Site)));
+    ASSERT_TRUE(beach.beachInit(memory, BeachSetup{nullptr, 0, 2, 0, 1, &bottom,
+                                                   SkipPolicy::WhenEarned}));
+    void *sites = memory.allocate(4 * sizeof(Site));
     // A falling y range puts the queue in its bucket lists at once, so that
     // both of its arrays are held.
-    g.queue.queueInit(g.memory, QueueSetup{2, 0, -1});
-    for (int i = 0; i < 7; ++i) g.memory.poolTake(g.sitePool);
+    queue.queueInit(memory, QueueSetup{2, 0, -1});
+    for (int i = 0; i < 7; ++i) memory.poolTake(sitePool);
     HalfEdge h{};
-    ASSERT_TRUE(g.queue.queueInsert(&h, static_cast<Site *>(g.memory.poolTake(g.sitePool)), 0));
-    ASSERT_FALSE(g.memory.failed());
-    ASSERT_EQ(registryLength(g.memory), 4);  // three of sites, one of half-edges
+    ASSERT_TRUE(queue.queueInsert(&h, static_cast<Site *>(memory.poolTake(sitePool)), 0));
+    ASSERT_FALSE(memory.failed());
+    ASSERT_EQ(registryLength(memory), 4);  // three of sites, one of half-edges
     for (int round = 0; round < 2; ++round) {
-        g.releaseRunMemory();
-        EXPECT_EQ(g.sites, nullptr);
-        EXPECT_TRUE(g.queue.queueEmpty());
-        EXPECT_EQ(registryLength(g.memory), 0);
+        SCOPED_TRACE(round);
+        memory.release(sites);
+        sites = nullptr;
+        beach.release();
+        queue.release();
+        memory.releaseChunks();
+        EXPECT_TRUE(queue.queueEmpty());
+        EXPECT_EQ(registryLength(memory), 0);
     }
 }
 
