@@ -137,9 +137,9 @@ int main(int argc, char **argv) {
         tracker.active = true;
         generator.generate(s.x.data(), s.y.data(), int32_t(n), s.box.x1, s.box.x2, s.box.y1,
                            s.box.y2, 0.0f);
-        generator.output.resetSegmentIterator();
+        generator.outputList().resetSegmentIterator();
         float a, b, c, e;
-        while (generator.output.nextSegment(a, b, c, e)) ++segments;
+        while (generator.outputList().nextSegment(a, b, c, e)) ++segments;
         tracker.active = false;
     }
 

@@ -90,10 +90,10 @@ void runGenerator(vor::DiagramGenerator &g, const vor_fuzz::FuzzCase &c) {
 // The generator's segments must be the call's k segments, bit for bit.
 void expectCallsSegments(vor::DiagramGenerator &g, const Outputs &expected, int32_t k,
                          int32_t numSites, const char *what) {
-    g.output.resetSegmentIterator();
+    g.outputList().resetSegmentIterator();
     std::size_t i = 0;
     float x1, y1, x2, y2;
-    while (g.output.nextSegment(x1, y1, x2, y2)) {
+    while (g.outputList().nextSegment(x1, y1, x2, y2)) {
         if (i >= static_cast<std::size_t>(k) || !expected.x1.holds(i, x1) ||
             !expected.y1.holds(i, y1) || !expected.x2.holds(i, x2) || !expected.y2.holds(i, y2))
             fail(what, numSites, k);
@@ -105,7 +105,7 @@ void expectCallsSegments(vor::DiagramGenerator &g, const Outputs &expected, int3
 // Runs the generator with skips from the first search.
 void checkForcedSkips(const vor_fuzz::FuzzCase &c, const Outputs &expected, int32_t k) {
     vor::DiagramGenerator g;
-    g.skipPolicy = vor::SkipPolicy::Always;
+    g.settings.skipPolicy = vor::SkipPolicy::Always;
     runGenerator(g, c);
     expectCallsSegments(g, expected, k, c.numSites,
                         "a run with skips from the first search differs from the call");
@@ -116,13 +116,13 @@ void checkForcedSkips(const vor_fuzz::FuzzCase &c, const Outputs &expected, int3
 // allocations fail too).
 void checkFailedAllocation(const vor_fuzz::FuzzCase &c, const Outputs &expected, int32_t k) {
     vor::DiagramGenerator g;
-    g.memory.failAllocationNumber(c.failingAllocation);
-    if (c.failingAllocation % 2 == 1) g.skipPolicy = vor::SkipPolicy::Always;
+    g.runMemory().failAllocationNumber(c.failingAllocation);
+    if (c.failingAllocation % 2 == 1) g.settings.skipPolicy = vor::SkipPolicy::Always;
     runGenerator(g, c);
-    if (g.memory.failed()) {
+    if (g.runMemory().failed()) {
         float x1, y1, x2, y2;
-        g.output.resetSegmentIterator();
-        if (g.output.nextSegment(x1, y1, x2, y2))
+        g.outputList().resetSegmentIterator();
+        if (g.outputList().nextSegment(x1, y1, x2, y2))
             fail("segments left after a failed allocation", c.numSites, k);
         return;
     }

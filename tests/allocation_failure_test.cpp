@@ -94,32 +94,32 @@ TEST_P(AllocationFailure, EveryFailingAllocationGivesAnEmptyRunAndNoLeak) {
     for (const Input &in : representativeInputs()) {
         SCOPED_TRACE(in.name);
         DiagramGenerator reference;
-        reference.recordTopology = topology;
-        reference.skipPolicy = skips;
+        reference.settings.recordTopology = topology;
+        reference.settings.skipPolicy = skips;
         ASSERT_TRUE(run(reference, in));
-        ASSERT_FALSE(reference.memory.failed());
-        const int32_t allocations = reference.memory.allocationsMade();
+        ASSERT_FALSE(reference.runMemory().failed());
+        const int32_t allocations = reference.runMemory().allocationsMade();
         const std::vector<Segment> expected = segmentsOf(reference);
 
         for (int32_t k = 1; k <= allocations; ++k) {
             SCOPED_TRACE(::testing::Message() << "allocation " << k << " of " << allocations);
             DiagramGenerator g;
-            g.recordTopology = topology;
-            g.skipPolicy = skips;
-            g.memory.failAllocationNumber(k);
+            g.settings.recordTopology = topology;
+            g.settings.skipPolicy = skips;
+            g.runMemory().failAllocationNumber(k);
             run(g, in);
-            EXPECT_TRUE(g.memory.failed());
+            EXPECT_TRUE(g.runMemory().failed());
             EXPECT_TRUE(segmentsOf(g).empty());
-            EXPECT_EQ(g.topology.segmentSites(), nullptr);
-            EXPECT_EQ(g.topology.bisectorSites(), nullptr);
-            EXPECT_EQ(g.topology.firstCopy(), nullptr);
+            EXPECT_EQ(g.topologyRecord().segmentSites(), nullptr);
+            EXPECT_EQ(g.topologyRecord().bisectorSites(), nullptr);
+            EXPECT_EQ(g.topologyRecord().firstCopy(), nullptr);
             // The generator recovers: the next run on it is the full diagram.
             // A full run per point is too slow for the large input, which
             // checks every sixteenth point and the last.
             if (allocations < 1000 || k % 16 == 0 || k == allocations) {
-                g.memory.failAllocationNumber(0);
+                g.runMemory().failAllocationNumber(0);
                 ASSERT_TRUE(run(g, in));
-                EXPECT_FALSE(g.memory.failed());
+                EXPECT_FALSE(g.runMemory().failed());
                 EXPECT_TRUE(sameBits(segmentsOf(g), expected));
             }
             ++pointsTried;

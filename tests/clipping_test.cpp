@@ -207,35 +207,29 @@ TEST(ClipToBox, TheTwoFormsClipAlikeUnderTransposition) {
     EXPECT_GT(compared, 100);
 }
 
-TEST(ClipBisector, SecondEndpointEmitsReleasesAndRecycles) {
+// A bisector's segment comes out once, when its ends are known (or at the
+// end of the sweep for an open one), as the clipper gives it: three sites
+// whose three edges run from their one vertex, (0.5, 1.5), to the box.
+TEST(ClipBisector, EachEdgeOfARunComesOutOnceFromItsVertexToTheBox) {
+    const float xs[] = {0, 2, 1};
+    const float ys[] = {0, 1, 3};
     DiagramGenerator g;
-    g.memory.poolInit(g.sitePool, sizeof(Site));
-    g.memory.setChunkNodes(2);
-    g.memory.poolInit(g.bisectorPool, sizeof(Bisector));
-    g.borderMinX = g.borderMinY = -10;
-    g.borderMaxX = g.borderMaxY = 10;
-    Site s1{0, 0, 0}, s2{2, 1, 0}, v{1, 0.5f, 0}, w{0, 2.5f, 0};
-    Bisector *e = g.bisectSites(&s1, &s2);
-    ASSERT_NE(e, nullptr);
-    float x1, y1, x2, y2;
-    g.setEndpoint(e, SIDE_LEFT, &v);
-    EXPECT_EQ(v.refCount, 1);
-    g.output.resetSegmentIterator();
-    EXPECT_FALSE(g.output.nextSegment(x1, y1, x2, y2));
-
-    g.setEndpoint(e, SIDE_RIGHT, &w);
-    EXPECT_EQ(w.refCount, 1);
-    g.output.resetSegmentIterator();
-    ASSERT_TRUE(g.output.nextSegment(x1, y1, x2, y2));
-    EXPECT_EQ(x1, 0);  // the right end first, as for every line with a == 1, b >= 0
-    EXPECT_EQ(y1, 2.5f);
-    EXPECT_EQ(x2, 1);
-    EXPECT_EQ(y2, 0.5f);
-    EXPECT_FALSE(g.output.nextSegment(x1, y1, x2, y2));
-    EXPECT_EQ(s1.refCount, 0);
-    EXPECT_EQ(s2.refCount, 0);
-    Site t1{5, 5, 0}, t2{6, 9, 0};
-    EXPECT_EQ(g.bisectSites(&t1, &t2), e);
+    ASSERT_TRUE(g.generate(xs, ys, 3, -10, 10, -10, 10, 0));
+    float end[4];
+    int count = 0;
+    g.outputList().resetSegmentIterator();
+    while (g.outputList().nextSegment(end[0], end[1], end[2], end[3])) {
+        ++count;
+        const bool firstAtVertex =
+            std::fabs(end[0] - 0.5f) < 1e-6f && std::fabs(end[1] - 1.5f) < 1e-6f;
+        const bool secondAtVertex =
+            std::fabs(end[2] - 0.5f) < 1e-6f && std::fabs(end[3] - 1.5f) < 1e-6f;
+        EXPECT_NE(firstAtVertex, secondAtVertex) << "segment " << count;
+        const float *far = firstAtVertex ? end + 2 : end;
+        EXPECT_TRUE(std::fabs(far[0]) == 10 || std::fabs(far[1]) == 10)
+            << far[0] << ", " << far[1];
+    }
+    EXPECT_EQ(count, 3);
 }
 
 }  // namespace

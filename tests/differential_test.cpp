@@ -38,13 +38,13 @@ Outcome runLibrary(const bench::SiteSet &s, bench::Box box, float minDistance) {
 // The engine itself with the skip tree built before the first search.
 Outcome runWithSkipsForced(const bench::SiteSet &s, bench::Box box, float minDistance) {
     vor::DiagramGenerator generator;
-    generator.skipPolicy = vor::SkipPolicy::Always;
+    generator.settings.skipPolicy = vor::SkipPolicy::Always;
     generator.generate(s.x.data(), s.y.data(), int32_t(s.size()), box.x1, box.x2, box.y1, box.y2,
                        minDistance);
-    generator.output.resetSegmentIterator();
+    generator.outputList().resetSegmentIterator();
     Outcome o;
     float x1, y1, x2, y2;
-    while (generator.output.nextSegment(x1, y1, x2, y2)) {
+    while (generator.outputList().nextSegment(x1, y1, x2, y2)) {
         o.values.insert(o.values.end(), {x1, y1, x2, y2});
         ++o.count;
     }

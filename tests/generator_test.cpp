@@ -45,12 +45,13 @@ TEST(Generator, BoundsOfTheSites) {
         DiagramGenerator g;
         ASSERT_TRUE(g.generate(c.xs.data(), c.ys.data(), int32_t(c.xs.size()), -10, 10, -10, 10,
                                0));
-        EXPECT_EQ(bits(g.xMin), bits(c.xMin));
-        EXPECT_EQ(bits(g.xMax), bits(c.xMax));
-        EXPECT_EQ(bits(g.yMin), bits(c.yMin));
-        EXPECT_EQ(bits(g.yMax), bits(c.yMax));
-        EXPECT_EQ(bits(g.deltaX), bits(c.xMax - c.xMin));
-        EXPECT_EQ(bits(g.deltaY), bits(c.yMax - c.yMin));
+        const SiteBounds got = g.siteBounds();
+        EXPECT_EQ(bits(got.xMin), bits(c.xMin));
+        EXPECT_EQ(bits(got.xMax), bits(c.xMax));
+        EXPECT_EQ(bits(got.yMin), bits(c.yMin));
+        EXPECT_EQ(bits(got.yMax), bits(c.yMax));
+        EXPECT_EQ(bits(got.deltaX), bits(c.xMax - c.xMin));
+        EXPECT_EQ(bits(got.deltaY), bits(c.yMax - c.yMin));
         if (c.xs.size() == 1) {
             EXPECT_TRUE(segmentsOf(g).empty());
         }
@@ -149,7 +150,7 @@ TEST(Generator, FailedSiteArrayReturnsFalse) {
     const float xs[] = {0, 1, 2};
     const float ys[] = {0, 1, 0};
     DiagramGenerator g;
-    g.memory.failAllocationNumber(1);
+    g.runMemory().failAllocationNumber(1);
     EXPECT_FALSE(g.generate(xs, ys, 3, -10, 10, -10, 10, 0));
     EXPECT_TRUE(segmentsOf(g).empty());
 }

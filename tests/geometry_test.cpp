@@ -6,9 +6,10 @@
 #include <cstring>
 #include <limits>
 
-#include "diagram_generator.h"
 #include "geometry.h"
 #include "predicates.h"
+#include "run_memory.h"
+#include "sweep_records.h"
 
 namespace vor {
 namespace {
@@ -165,21 +166,20 @@ TEST(IsRightOf, RightOfTheArcBoundary) {
     }
 }
 
-// The generator's side: records from its pools, and the references that
-// return them.
-class PooledRecordsTest : public ::testing::Test {
+// The run's records: from its pools, with the references that return them.
+class SweepRecordsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g.memory.poolInit(g.sitePool, sizeof(Site));
-        g.memory.setChunkNodes(2);
-        g.memory.poolInit(g.bisectorPool, sizeof(Bisector));
+        memory.setChunkNodes(2);
+        records.startRun();
     }
-    DiagramGenerator g;
+    RunMemory memory;
+    SweepRecords records{memory};
 };
 
-TEST_F(PooledRecordsTest, BisectorsTakeTheLineAndAReferenceToEachSite) {
+TEST_F(SweepRecordsTest, BisectorsTakeTheLineAndAReferenceToEachSite) {
     Site s1{0, 0, 0}, s2{2, 1, 0};
-    Bisector *e = g.bisectSites(&s1, &s2);
+    Bisector *e = records.bisector(&s1, &s2);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->a, 1);
     EXPECT_EQ(e->b, 0.5f);
@@ -192,34 +192,51 @@ TEST_F(PooledRecordsTest, BisectorsTakeTheLineAndAReferenceToEachSite) {
     EXPECT_EQ(s2.refCount, 1);
 }
 
-TEST_F(PooledRecordsTest, AVertexIsRecycledOnceItsLastReferenceGoes) {
-    Site *v = g.newVertex(1, 0.75f);
+TEST_F(SweepRecordsTest, ACompletedBisectorLetsGoOfItsSitesAndItsRecordIsReused) {
+    Site s1{0, 0, 0}, s2{2, 1, 0};
+    records.addRef(&s1);  // another bisector still names s1
+    Bisector *e = records.bisector(&s1, &s2);
+    ASSERT_NE(e, nullptr);
+    records.completed(e);
+    EXPECT_EQ(s1.refCount, 1);
+    EXPECT_EQ(s2.refCount, 0);
+    // s2 went back to the vertex pool, and the bisector's record to its own.
+    EXPECT_EQ(records.vertex(7, 8), &s2);
+    Site t1{5, 5, 0}, t2{6, 9, 0};
+    EXPECT_EQ(records.bisector(&t1, &t2), e);
+}
+
+TEST_F(SweepRecordsTest, AVertexIsRecycledOnceItsLastReferenceGoes) {
+    Site *v = records.vertex(1, 0.75f);
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->x, 1);
     EXPECT_EQ(v->y, 0.75f);
     EXPECT_EQ(v->refCount, 0);
-    g.addRef(v);
-    g.addRef(v);
-    g.releaseRef(v);
+    records.addRef(v);
+    records.addRef(v);
+    records.releaseRef(v);
     EXPECT_EQ(v->refCount, 1);
-    Site *other = g.newVertex(2, 2);
+    Site *other = records.vertex(2, 2);
     EXPECT_NE(other, v);
-    g.releaseRef(v);
-    Site *again = g.newVertex(3, 4);
+    records.releaseRef(v);
+    Site *again = records.vertex(3, 4);
     EXPECT_EQ(again, v);
     EXPECT_EQ(again->x, 3);
     EXPECT_EQ(again->y, 4);
     EXPECT_EQ(again->refCount, 0);
 }
 
-TEST_F(PooledRecordsTest, ANullVertexMeansMemoryRanOut) {
-    g.memory.failAllocationNumber(g.memory.allocationsMade() + 1);
-    EXPECT_EQ(g.newVertex(1, 1), nullptr);
-    EXPECT_TRUE(g.memory.failed());
+TEST_F(SweepRecordsTest, ANullRecordMeansMemoryRanOut) {
+    memory.failAllocationNumber(memory.allocationsMade() + 1);
+    EXPECT_EQ(records.vertex(1, 1), nullptr);
+    EXPECT_TRUE(memory.failed());
+    Site s1{0, 0, 0}, s2{2, 1, 0};
+    memory.failAllocationNumber(memory.allocationsMade() + 1);
+    EXPECT_EQ(records.bisector(&s1, &s2), nullptr);
+    EXPECT_EQ(s1.refCount, 0);
 }
 
 TEST(SiteDistance, RoundedOnceFromTheDoubleRoot) {
-    DiagramGenerator g;
     const struct {
         Site a, b;
         float distance;
@@ -230,7 +247,7 @@ TEST(SiteDistance, RoundedOnceFromTheDoubleRoot) {
         {{0, 0, 0}, {NaN, 0, 0}, NaN},
     };
     for (const auto &c : cases) {
-        EXPECT_TRUE(sameFloat(g.siteDistance(&c.a, &c.b), c.distance))
+        EXPECT_TRUE(sameFloat(siteDistance(&c.a, &c.b), c.distance))
             << "(" << c.a.x << ", " << c.a.y << ") to (" << c.b.x << ", " << c.b.y << ")";
     }
 }

@@ -22,20 +22,20 @@ struct Outcome {
 Outcome runDiagram(const std::vector<float> &xs, const std::vector<float> &ys, bool topology,
                float minDistance = 0) {
     DiagramGenerator g;
-    g.recordTopology = topology;
+    g.settings.recordTopology = topology;
     EXPECT_TRUE(g.generate(xs.data(), ys.data(), int32_t(xs.size()), -100, 100, -100, 100,
                            minDistance));
     Outcome r;
     float x1, y1, x2, y2;
-    g.output.resetSegmentIterator();
-    while (g.output.nextSegment(x1, y1, x2, y2)) r.coords.insert(r.coords.end(), {x1, y1, x2, y2});
+    g.outputList().resetSegmentIterator();
+    while (g.outputList().nextSegment(x1, y1, x2, y2)) r.coords.insert(r.coords.end(), {x1, y1, x2, y2});
     if (topology) {
-        const int32_t *pairs = g.topology.segmentSites();
-        EXPECT_EQ(size_t(g.topology.segmentSiteCount()) * 4, r.coords.size());
-        for (int32_t j = g.topology.segmentSiteCount() - 1; j >= 0; --j)
+        const int32_t *pairs = g.topologyRecord().segmentSites();
+        EXPECT_EQ(size_t(g.topologyRecord().segmentSiteCount()) * 4, r.coords.size());
+        for (int32_t j = g.topologyRecord().segmentSiteCount() - 1; j >= 0; --j)
             r.segmentSites.emplace_back(pairs[2 * j], pairs[2 * j + 1]);
     } else {
-        EXPECT_EQ(g.topology.segmentSites(), nullptr);
+        EXPECT_EQ(g.topologyRecord().segmentSites(), nullptr);
     }
     return r;
 }
@@ -85,13 +85,13 @@ TEST(TopologyRecord, RepeatedSitesMapToTheirFirstCopy) {
     const std::vector<float> xs = {1, 1, 0.0f, 1, -0.0f, 5};
     const std::vector<float> ys = {1, 1, 4, 1, 4, 0};
     DiagramGenerator g;
-    g.recordTopology = true;
+    g.settings.recordTopology = true;
     ASSERT_TRUE(g.generate(xs.data(), ys.data(), 6, -10, 10, -10, 10, 0));
-    const std::vector<int32_t> first(g.topology.firstCopy(), g.topology.firstCopy() + 6);
+    const std::vector<int32_t> first(g.topologyRecord().firstCopy(), g.topologyRecord().firstCopy() + 6);
     EXPECT_EQ(first, (std::vector<int32_t>{0, 0, 2, 0, 2, 5}));
     std::set<int32_t> named;
-    const int32_t *pairs = g.topology.bisectorSites();
-    for (int32_t i = 0; i < 2 * g.topology.bisectorSiteCount(); ++i) named.insert(pairs[i]);
+    const int32_t *pairs = g.topologyRecord().bisectorSites();
+    for (int32_t i = 0; i < 2 * g.topologyRecord().bisectorSiteCount(); ++i) named.insert(pairs[i]);
     EXPECT_EQ(named, (std::set<int32_t>{0, 2, 5}));
 }
 
@@ -99,16 +99,16 @@ TEST(TopologyRecord, BisectorsCoverEdgesDroppedByTheDistanceFilter) {
     // The close pair's edge is filtered out of the segments, but the sweep
     // still made their bisector, and the record keeps it.
     DiagramGenerator g;
-    g.recordTopology = true;
+    g.settings.recordTopology = true;
     const std::vector<float> xs = {0, 0.5f, 10}, ys = {0, 0, 5};
     ASSERT_TRUE(g.generate(xs.data(), ys.data(), 3, -20, 20, -20, 20, 1.0f));
     bool closePair = false;
-    const int32_t *bisectors = g.topology.bisectorSites();
-    for (int32_t i = 0; i < g.topology.bisectorSiteCount(); ++i)
+    const int32_t *bisectors = g.topologyRecord().bisectorSites();
+    for (int32_t i = 0; i < g.topologyRecord().bisectorSiteCount(); ++i)
         closePair |= bisectors[2 * i] == 0 && bisectors[2 * i + 1] == 1;
     EXPECT_TRUE(closePair);
-    const int32_t *segments = g.topology.segmentSites();
-    for (int32_t j = 0; j < g.topology.segmentSiteCount(); ++j)
+    const int32_t *segments = g.topologyRecord().segmentSites();
+    for (int32_t j = 0; j < g.topologyRecord().segmentSiteCount(); ++j)
         EXPECT_FALSE(segments[2 * j] == 0 && segments[2 * j + 1] == 1);
 }
 

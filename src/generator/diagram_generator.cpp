@@ -28,7 +28,6 @@ bool DiagramGenerator::generate(const float *siteX, const float *siteY, int32_t 
     memory.startRun();
     minSiteDistance = minDistance;
     siteCount = numSites;
-    memory.poolInit(sitePool, sizeof(Site));
 
     // The byte count must fit size_t on every platform, 32-bit included.
     if (numSites < 0) return false;
@@ -58,7 +57,8 @@ bool DiagramGenerator::generate(const float *siteX, const float *siteY, int32_t 
     }
 
     if (!sortSites(sites, siteCount, memory)) return false;
-    if (recordTopology && !topology.begin(sites, siteCount, emitSegments)) return abandonRun();
+    if (settings.recordTopology && !topology.begin(sites, siteCount, settings.emitSegments))
+        return abandonRun();
     for (int32_t i = 0; i < numSites; ++i) sites[i].refCount = 0;
     nextSiteIndex = 0;
 
@@ -66,21 +66,16 @@ bool DiagramGenerator::generate(const float *siteX, const float *siteY, int32_t 
     // all grow as the root of the site count.
     sqrtSiteCount = static_cast<int32_t>(std::sqrt(static_cast<double>(siteCount) + 4.0));
     memory.setChunkNodes(sqrtSiteCount);
-    memory.poolInit(bisectorPool, sizeof(Bisector));
+    records.startRun();
     deltaY = yMax - yMin;
     deltaX = xMax - xMin;
 
     if (borderX1 > borderX2) std::swap(borderX1, borderX2);
     if (borderY1 > borderY2) std::swap(borderY1, borderY2);
-    borderMinX = borderX1;
-    borderMaxX = borderX2;
-    borderMinY = borderY1;
-    borderMaxY = borderY2;
+    clipBox = ClipBox{borderX1, borderX2, borderY1, borderY2};
 
-    // A sweep that cannot set up its queue or beach line emits nothing; its
-    // topology record is dropped with it.
-    if (!runSweep()) topology.release();
-    return true;
+    // A run that fails keeps nothing: no segment and no topology record.
+    return runSweep();
 }
 
 void DiagramGenerator::releaseOutput() {

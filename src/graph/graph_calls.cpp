@@ -54,16 +54,16 @@ int32_t computeEdges(const GraphInput &in, const EdgeOutput &out, AllocationSeam
     const bool named = !swept || in.numSites < 2 || findFirstCopies(sites, memory, firstCopy);
     report(seam, memory.allocationsMade());
     if (!swept || !named) return VORONOI_GRAPH_ERROR_OUT_OF_MEMORY;
-    const int32_t recorded = generator.topology.segmentSiteCount();
-    const int32_t *pairs = generator.topology.segmentSites();
+    const int32_t recorded = generator.topologyRecord().segmentSiteCount();
+    const int32_t *pairs = generator.topologyRecord().segmentSites();
     auto nameOf = [&](int32_t site) {
         return site >= 0 && firstCopy.data != nullptr ? firstCopy.data[site] : site;
     };
-    generator.output.resetSegmentIterator();
+    generator.outputList().resetSegmentIterator();
     int32_t k = 0;
     float x1, y1, x2, y2;
     constexpr int32_t AHEAD = 16;  // segments between a prefetch and its use
-    while (generator.output.nextSegment(x1, y1, x2, y2)) {
+    while (generator.outputList().nextSegment(x1, y1, x2, y2)) {
         const int32_t ahead = recorded - 1 - k - AHEAD;
         if (ahead >= 0) {
             for (const int32_t site : {pairs[2 * ahead], pairs[2 * ahead + 1]})

@@ -12,14 +12,14 @@ namespace {
 // False when the sweep ran out of memory (a site array too large for size_t
 // included); a negative count is no failure, it has no diagram.
 bool runSweep(DiagramGenerator &generator, const GraphInput &in, bool emitSegments) {
-    generator.recordTopology = true;
-    generator.emitSegments = emitSegments;
+    generator.settings.recordTopology = true;
+    generator.settings.emitSegments = emitSegments;
     const bool generated =
         generator.generate(in.siteX, in.siteY, in.numSites, in.borderX1, in.borderX2,
                            in.borderY1, in.borderY2, in.minDistance);
     if (in.numSites < 0) return true;
-    return generated && !generator.memory.failed() &&
-           (in.numSites == 0 || generator.topology.firstCopy() != nullptr);
+    return generated && !generator.runMemory().failed() &&
+           (in.numSites == 0 || generator.topologyRecord().firstCopy() != nullptr);
 }
 
 bool finiteSite(const GraphInput &in, int32_t i) {
@@ -91,20 +91,20 @@ bool sweepTopology(const GraphInput &in, Allocator &memory, Topology &t) {
     const bool ok = runSweep(t.generator, swept, false);
     if (!ok || !t.firstCopy.allocate(memory, std::size_t(n))) return false;
 
-    int32_t *pairs = t.generator.topology.bisectorSitesToRemap();
+    int32_t *pairs = t.generator.topologyRecord().bisectorSitesToRemap();
     t.pairs = pairs;
-    t.pairCount = t.generator.topology.bisectorSiteCount();
+    t.pairCount = t.generator.topologyRecord().bisectorSiteCount();
     std::fill(t.firstCopy.data, t.firstCopy.data + n, -1);
     if (finite < n) {
         const int32_t *index = t.inputIndex.data;
         for (int32_t m = 0; m < 2 * t.pairCount; ++m)
             pairs[m] = pairs[m] >= 0 && pairs[m] < finite ? index[pairs[m]] : -1;
         for (int32_t m = 0; m < finite; ++m) {
-            const int32_t first = t.generator.topology.firstCopy()[m];
+            const int32_t first = t.generator.topologyRecord().firstCopy()[m];
             t.firstCopy.data[index[m]] = first >= 0 && first < finite ? index[first] : -1;
         }
     } else {
-        const int32_t *firstCopy = t.generator.topology.firstCopy();
+        const int32_t *firstCopy = t.generator.topologyRecord().firstCopy();
         std::copy(firstCopy, firstCopy + n, t.firstCopy.data);
     }
     return true;

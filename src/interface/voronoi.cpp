@@ -14,10 +14,10 @@ extern "C" VORONOI_EXPORT int32_t VORONOI_CALL voronoi(int32_t numSites, float b
     // A failed run leaves the output list empty, so the result needs no check.
     generator.generate(siteX, siteY, numSites, borderX1, borderX2, borderY1, borderY2,
                        minDistance);
-    generator.output.resetSegmentIterator();
+    generator.outputList().resetSegmentIterator();
     int32_t k = 0;
     float x1, y1, x2, y2;
-    while (generator.output.nextSegment(x1, y1, x2, y2)) {
+    while (generator.outputList().nextSegment(x1, y1, x2, y2)) {
         outX1[k] = x1;
         outY1[k] = y1;
         outX2[k] = x2;

@@ -99,23 +99,19 @@ bool clipToBox(const Bisector &e, const ClipBox &box, float minDistance, Segment
 
 void DiagramGenerator::setEndpoint(Bisector *e, int32_t side, Site *v) {
     e->endpoint[side] = v;
-    addRef(v);
+    records.addRef(v);
     if (e->endpoint[1 - side] == nullptr) return;
     clipBisector(e);
-    releaseRef(e->region[0]);
-    releaseRef(e->region[1]);
-    memory.poolGive(e, bisectorPool);
+    records.completed(e);
 }
 
 void DiagramGenerator::clipBisector(const Bisector *e) {
     // A run that records only the topology keeps no segments.
-    if (!emitSegments) return;
+    if (!settings.emitSegments) return;
     Segment s;
-    if (!clipToBox(*e, ClipBox{borderMinX, borderMaxX, borderMinY, borderMaxY}, minSiteDistance,
-                   s))
-        return;
+    if (!clipToBox(*e, clipBox, minSiteDistance, s)) return;
     output.emitSegment(s.x1, s.y1, s.x2, s.y2);
-    if (recordTopology) topology.recordSegmentSites(e);
+    if (settings.recordTopology) topology.recordSegmentSites(e);
 }
 
 }  // namespace vor

@@ -1,10 +1,9 @@
-// Bisectors, the candidate-vertex test, the right-of test and the
-// reference counting of sites.
+// The bisector's line, the candidate-vertex test, the right-of test and
+// the distance of two sites.
 #include "geometry.h"
 
 #include <cmath>
 
-#include "diagram_generator.h"
 #include "numerics.h"
 #include "predicates.h"
 
@@ -35,23 +34,6 @@ BisectorLine bisectorOf(const Site &s1, const Site &s2) {
     return line;
 }
 
-Bisector *DiagramGenerator::bisectSites(Site *s1, Site *s2) {
-    auto *e = static_cast<Bisector *>(memory.poolTake(bisectorPool));
-    if (e == nullptr) return nullptr;
-    e->region[0] = s1;
-    e->region[1] = s2;
-    addRef(s1);
-    addRef(s2);
-    e->endpoint[SIDE_LEFT] = nullptr;
-    e->endpoint[SIDE_RIGHT] = nullptr;
-    const BisectorLine line = bisectorOf(*s1, *s2);
-    e->a = line.a;
-    e->b = line.b;
-    e->c = line.c;
-    if (recordTopology) topology.recordBisectorSites(e);
-    return e;
-}
-
 bool circleVertex(const HalfEdge *he1, const HalfEdge *he2, float &x, float &y) {
     const Bisector *e1 = he1->bisector;
     const Bisector *e2 = he2->bisector;
@@ -79,15 +61,6 @@ bool circleVertex(const HalfEdge *he1, const HalfEdge *he2, float &x, float &y) 
     x = vx;
     y = vy;
     return true;
-}
-
-Site *DiagramGenerator::newVertex(float x, float y) {
-    auto *v = static_cast<Site *>(memory.poolTake(sitePool));
-    if (v == nullptr) return nullptr;
-    v->x = x;
-    v->y = y;
-    v->refCount = 0;
-    return v;
 }
 
 bool isRightOf(const HalfEdge *he, const Site *p) {
@@ -126,16 +99,10 @@ bool isRightOf(const HalfEdge *he, const Site *p) {
     return he->side == SIDE_LEFT ? above : !above;
 }
 
-float DiagramGenerator::siteDistance(const Site *s1, const Site *s2) const {
+float siteDistance(const Site *s1, const Site *s2) {
     const float dx = s1->x - s2->x;
     const float dy = s1->y - s2->y;
     return toFloat(std::sqrt(double(dx) * dx + double(dy) * dy));
-}
-
-void DiagramGenerator::addRef(Site *s) { ++s->refCount; }
-
-void DiagramGenerator::releaseRef(Site *s) {
-    if (--s->refCount == 0) memory.poolGive(s, sitePool);
 }
 
 }  // namespace vor

@@ -27,4 +27,7 @@ BisectorLine bisectorOf(const Site &s1, const Site &s2);
 // half-edge is the one whose upper site comes first in sweep order.
 bool circleVertex(const HalfEdge *he1, const HalfEdge *he2, float &x, float &y);
 
+// The distance of two sites, computed in double and rounded once.
+float siteDistance(const Site *s1, const Site *s2);
+
 }  // namespace vor

@@ -46,6 +46,12 @@ bool DiagramGenerator::abandonRun() {
     return false;
 }
 
+Bisector *DiagramGenerator::bisectSites(Site *lower, Site *upper) {
+    Bisector *e = records.bisector(lower, upper);
+    if (e != nullptr && settings.recordTopology) topology.recordBisectorSites(e);
+    return e;
+}
+
 // Where the bisectors of left and right (neighbours on the line) meet, the
 // arc between them vanishes: that circle event replaces the one queued on
 // left, its priority the vertex's distance from site (one of the arc's
@@ -53,7 +59,7 @@ bool DiagramGenerator::abandonRun() {
 void DiagramGenerator::queueCircleEvent(HalfEdge *left, HalfEdge *right, const Site *site) {
     float x, y;
     if (!circleVertex(left, right, x, y)) return;
-    Site *p = newVertex(x, y);
+    Site *p = records.vertex(x, y);
     if (p == nullptr) return;  // out of memory, which the run's memory keeps
     queueRemove(left);
     queueInsert(left, p, siteDistance(p, site));
@@ -61,11 +67,11 @@ void DiagramGenerator::queueCircleEvent(HalfEdge *left, HalfEdge *right, const S
 
 bool DiagramGenerator::runSweep() {
     queue.queueInit(memory, QueueSetup{sqrtSiteCount, yMin, deltaY});
-    if (memory.failed()) return false;
+    if (memory.failed()) return abandonRun();
     bottomSite = nextSite();
     beach.beachInit(memory, BeachSetup{sites, siteCount, sqrtSiteCount, xMin, deltaX, bottomSite,
-                                       skipPolicy});
-    if (memory.failed()) return false;
+                                       settings.skipPolicy});
+    if (memory.failed()) return abandonRun();
     Site *pendingSite = nextSite();
     QueuePoint queueMin{};
     // Coordinates of the last site that entered the beach line, kept by
@@ -73,7 +79,7 @@ bool DiagramGenerator::runSweep() {
     float lastX = bottomSite != nullptr ? bottomSite->x : 0.0f;
     float lastY = bottomSite != nullptr ? bottomSite->y : 0.0f;
     const Site *lastEntered = bottomSite;
-    if (recordTopology && bottomSite != nullptr) topology.recordSiteEntry(bottomSite, bottomSite);
+    if (settings.recordTopology && bottomSite != nullptr) topology.recordSiteEntry(bottomSite, bottomSite);
 
     for (;;) {
         if (memory.failed()) return abandonRun();
@@ -91,7 +97,7 @@ bool DiagramGenerator::runSweep() {
             // hold back every later event; the repeat adds no edge, so it
             // is left out.
             if (s->x == lastX && s->y == lastY) {
-                if (recordTopology) topology.recordSiteEntry(s, lastEntered);
+                if (settings.recordTopology) topology.recordSiteEntry(s, lastEntered);
                 continue;
             }
             lastX = s->x;
@@ -141,7 +147,7 @@ bool DiagramGenerator::runSweep() {
             if (memory.failed()) return abandonRun();
             beach.beachInsertAfter(llb, h);
             setEndpoint(e, 1 - side, v);
-            releaseRef(v);
+            records.releaseRef(v);
             queueCircleEvent(llb, h, bot);
             if (memory.failed()) return abandonRun();
             queueCircleEvent(h, rrb, bot);

@@ -9,15 +9,12 @@
 
 namespace vor {
 
-struct Segment {
-    float x1, y1, x2, y2;
-};
-
+// Segment (clipping.h) is the clipper's own record of one.
 inline std::vector<Segment> segmentsOf(DiagramGenerator &g) {
     std::vector<Segment> out;
     Segment s;
-    g.output.resetSegmentIterator();
-    while (g.output.nextSegment(s.x1, s.y1, s.x2, s.y2)) out.push_back(s);
+    g.outputList().resetSegmentIterator();
+    while (g.outputList().nextSegment(s.x1, s.y1, s.x2, s.y2)) out.push_back(s);
     return out;
 }
 
