@@ -11,6 +11,7 @@
 #include "clipping.h"
 #include "diagram_generator.h"
 #include "geometry.h"
+#include "support/bisector_records.h"
 
 namespace vor {
 namespace {
@@ -26,15 +27,9 @@ bool sameBits(float a, float b) {
 }
 
 Bisector bisector(Site &s1, Site &s2, Site *left, Site *right) {
-    const BisectorLine line = bisectorOf(s1, s2);
-    Bisector e{};
-    e.region[0] = &s1;
-    e.region[1] = &s2;
+    Bisector e = bisectorRecord(&s1, &s2);
     e.endpoint[SIDE_LEFT] = left;
     e.endpoint[SIDE_RIGHT] = right;
-    e.a = line.a;
-    e.b = line.b;
-    e.c = line.c;
     return e;
 }
 

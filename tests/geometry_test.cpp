@@ -8,6 +8,7 @@
 
 #include "geometry.h"
 #include "predicates.h"
+#include "support/bisector_records.h"
 #include "run_memory.h"
 #include "sweep_records.h"
 
@@ -25,17 +26,7 @@ bool sameFloat(float got, float want) {
     return g == w;
 }
 
-// A bisector record as the sweep makes it, without the sweep's pools.
-Bisector bisector(Site &s1, Site &s2) {
-    const BisectorLine line = bisectorOf(s1, s2);
-    Bisector e{};
-    e.region[0] = &s1;
-    e.region[1] = &s2;
-    e.a = line.a;
-    e.b = line.b;
-    e.c = line.c;
-    return e;
-}
+Bisector bisector(Site &s1, Site &s2) { return bisectorRecord(&s1, &s2); }
 
 HalfEdge halfEdge(Bisector *e, int8_t side) {
     HalfEdge h{};
