@@ -119,6 +119,7 @@ private:
     SweepRecords records{memory};
     BeachLine beach;
     EventQueue queue;
+
     // Bounds of the run's sites.
     float xMin = 0;
     float xMax = 0;
@@ -134,9 +135,9 @@ private:
     int32_t sqrtSiteCount = 0;
     Site *bottomSite = nullptr;
 
+    // The box the segments are clipped to, and the distance below which two
+    // sites lose their common edge.
     ClipBox clipBox{};
-
-    // Segments of sites closer than this are not emitted.
     float minSiteDistance = 0;
 };
 
