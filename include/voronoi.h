@@ -44,6 +44,10 @@
 #define VORONOI_EXPORT
 #endif
 
+/* The most segments that n sites give: the room each of voronoi()'s four
+   output arrays needs. */
+#define VORONOI_MAX_SEGMENTS(n) ((n) >= 2 ? 4 * (int64_t)(n) - 5 : (int64_t)0)
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -56,8 +60,8 @@ extern "C" {
  * the most recently found segment comes first.
  *
  * Returns the number of segments written. Each output array needs room for
- * max(0, 4 * numSites - 5) values; nothing past the returned count is
- * written. Fewer than two sites return 0 and write nothing; a count of 0
+ * VORONOI_MAX_SEGMENTS(numSites) = max(0, 4 * numSites - 5) values; nothing
+ * past the returned count is written. Fewer than two sites return 0 and write nothing; a count of 0
  * or below reads neither site array.
  */
 VORONOI_EXPORT int32_t VORONOI_CALL voronoi(int32_t numSites,
