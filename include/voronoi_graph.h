@@ -74,8 +74,12 @@ extern "C" {
  * is named by its first copy in the input. An index is -1 only where the
  * sweep's arithmetic on NaN input leaves a segment without an input site.
  *
- * Returns the number of segments k >= 0, or VORONOI_GRAPH_ERROR_OUT_OF_MEMORY
- * with nothing written. A count below 2 returns 0 and writes nothing.
+ * Returns the number of segments k >= 0. Fewer than two sites return 0 and
+ * write nothing; then the output arrays may be null. Negative results, with
+ * nothing written: VORONOI_GRAPH_ERROR_INVALID_ARGUMENT for a negative
+ * numSites, null site arrays with numSites > 0, or a null output array with
+ * numSites >= 2, as for voronoi_cells and voronoi_neighbours (voronoi()
+ * itself returns 0 for a negative count); VORONOI_GRAPH_ERROR_OUT_OF_MEMORY.
  */
 VORONOI_EXPORT int32_t VORONOI_CALL voronoi_edges(int32_t numSites,
                                                   float borderX1, float borderX2,
