@@ -3,15 +3,15 @@
  * segments of voronoi(), it names the two sites of every segment, gives each
  * site's cell as a convex polygon clipped to the box, and each site's
  * neighbours, from the same sweep as libvoronoi; and the diagram as a
- * planar graph with shared vertices, its Delaunay triangles, hull, nearest-
- * site lookup and Lloyd relaxation, decided exactly (voronoi_diagram_*).
- * In its own library (libvoronoi_graph, voronoi_graph.dll); voronoi.h's one
- * function is not part of it.
+ * planar graph with shared vertices, its Delaunay triangles, hull,
+ * nearest-site lookup and Lloyd relaxation, decided exactly
+ * (voronoi_diagram_*). In its own library (libvoronoi_graph,
+ * voronoi_graph.dll); voronoi.h's one function is not part of it.
  *
- * No function keeps state between calls beyond the diagram handle that
- * the caller holds; every function may be called from many threads at
- * once (a handle may be read by many, and freed by one after them), and
- * writes nothing when it fails.
+ * No function keeps state between calls beyond the diagram handle that the
+ * caller holds; every function may be called from many threads at once (a
+ * handle may be read by many, and freed by one after them), and writes
+ * nothing when it fails.
  */
 #ifndef VORONOI_GRAPH_H
 #define VORONOI_GRAPH_H
@@ -126,9 +126,9 @@ VORONOI_EXPORT int32_t VORONOI_CALL voronoi_edges(int32_t numSites,
  * cell's size) and V is returned: call again with a capacity of at least V.
  * A capacity of at least VORONOI_GRAPH_MAX_CELL_VERTICES(numSites) always
  * suffices and saves the function a second pass over the cells. After the
- * sweep a cell of d neighbours costs O(d log d). cellOffsets
- * may be null (then it is not written), and the vertex arrays may be null
- * when vertexCapacity is 0, e.g. to ask for V alone.
+ * sweep a cell of d neighbours costs O(d log d). cellOffsets may be null
+ * (then it is not written), and the vertex arrays may be null when
+ * vertexCapacity is 0, e.g. to ask for V alone.
  *
  * Negative results, with nothing written: VORONOI_GRAPH_ERROR_INVALID_ARGUMENT
  * for a negative numSites or vertexCapacity, null site arrays with
