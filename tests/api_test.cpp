@@ -100,6 +100,15 @@ std::string describe(const Arguments &a) {
            std::to_string(a.nullOutput) + ", capacity " + std::to_string(a.capacity) + ")";
 }
 
+template <size_t N>
+void expectResultWithNothingWritten(const Arguments (&cases)[N], int32_t result) {
+    for (const Arguments &a : cases) {
+        Buffers b;
+        EXPECT_EQ(run(a, b), result) << describe(a);
+        EXPECT_TRUE(b.untouched()) << describe(a);
+    }
+}
+
 // Fewer than two sites have no segment: 0, with or without output arrays,
 // and a count of 0 or below reads no site array. voronoi() takes a negative
 // count as none; voronoi_edges refuses it (below).
@@ -117,11 +126,7 @@ TEST(SiteArguments, FewerThanTwoSitesGiveNoSegment) {
         {Call::Edges, 0, true, true, ALL_NULL, 0},
         {Call::Edges, 1, false, false, ALL_NULL, 0},
     };
-    for (const Arguments &a : cases) {
-        Buffers b;
-        EXPECT_EQ(run(a, b), 0) << describe(a);
-        EXPECT_TRUE(b.untouched()) << describe(a);
-    }
+    expectResultWithNothingWritten(cases, 0);
 }
 
 // One rule for the graph library's calls on sites: a negative count, null
@@ -151,11 +156,7 @@ TEST(SiteArguments, InvalidArgumentsAreRefusedWithNothingWritten) {
         {Call::Neighbours, 2, false, false, 0, 1},
         {Call::Neighbours, 2, false, false, NO_NULL, -1},
     };
-    for (const Arguments &a : cases) {
-        Buffers b;
-        EXPECT_EQ(run(a, b), VORONOI_GRAPH_ERROR_INVALID_ARGUMENT) << describe(a);
-        EXPECT_TRUE(b.untouched()) << describe(a);
-    }
+    expectResultWithNothingWritten(cases, VORONOI_GRAPH_ERROR_INVALID_ARGUMENT);
 }
 
 // The edge of the rule: no sites and no room is a valid question, and the
