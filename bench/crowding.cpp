@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "inputs.h"
+#include "../tests/support/inputs.h"
 #include "voronoi.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "comma_list.h"
-#include "families.h"
+#include "../tests/support/families.h"
 #include "voronoi.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "diagram_generator.h"
-#include "inputs.h"
+#include "../tests/support/inputs.h"
 
 extern "C" void *__real_malloc(size_t size);
 extern "C" void __real_free(void *block);

@@ -16,7 +16,7 @@ LABELS = {"voronoi": "voronoi", "cgal": "CGAL (circumcentre per face)",
 COLOURS = {"voronoi": "#d62728", "cgal": "#1f77b4", "cgal-dual": "#17becf",
            "boost": "#2ca02c", "sort": "#7f7f7f"}
 DISTS = ["uniform", "clusters", "jittered-grid", "integer-grid", "circle"]
-# The families in bench/families.h, in its order. The targets name the first
+# The families in tests/support/families.h, in its order. The targets name the first
 # 14 and the crowding ones from jittered-vertical-line to power-of-ten-x; the
 # others test the general case.
 FAMILIES = ["uniform", "clusters", "integer-grid", "jittered-grid", "vertical-line",
@@ -380,7 +380,7 @@ def families_section(rows, sizes):
     return "\n".join([
         "## Site families",
         "",
-        f"The families of `bench/families.h` at {n1:,} and {n2:,} sites (one seed per size, "
+        f"The families of `tests/support/families.h` at {n1:,} and {n2:,} sites (one seed per size, "
         "the box the sites' bounding box grown by 10 %), timed like the distributions above; "
         "CGAL is the circumcentre-per-face variant. Growth is the exponent of the total time "
         f"between the two sizes. The bound at {n2:,} is {FAMILY_RATIO:g}× CGAL's time per site, "

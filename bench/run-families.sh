@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# voronoi against CGAL on the site families of bench/families.h: the median
+# voronoi against CGAL on the site families of tests/support/families.h: the median
 # ns per site of each at every size, the ratio to CGAL (or, where CGAL
 # itself degrades on collinear sites, to voronoi's own uniform time) and the
 # growth exponent between consecutive sizes. Every (family, size, method)

@@ -56,7 +56,7 @@ int main(int argc, char **argv) {
         std::memcpy(&x[i], &bytes[8 * i], 4);
         std::memcpy(&y[i], &bytes[8 * i + 4], 4);
     }
-    const size_t room = n >= 2 ? 4 * n - 5 : 1;
+    const size_t room = std::max<size_t>(1, size_t(VORONOI_MAX_SEGMENTS(n)));
     std::vector<float> out[4] = {std::vector<float>(room), std::vector<float>(room),
                                  std::vector<float>(room), std::vector<float>(room)};
     std::vector<double> times;

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "inputs.h"
+#include "../tests/support/inputs.h"
 #include "voronoi.h"
 
 namespace {

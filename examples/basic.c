@@ -8,8 +8,9 @@
 int main(void) {
     const float xs[SITE_COUNT] = {1.0f, 4.0f, 7.5f, 2.5f, 6.0f, 5.0f};
     const float ys[SITE_COUNT] = {1.0f, 2.0f, 1.5f, 5.0f, 6.5f, 4.0f};
-    /* Room for max(0, 4n - 5) segments. */
-    float x1[4 * SITE_COUNT], y1[4 * SITE_COUNT], x2[4 * SITE_COUNT], y2[4 * SITE_COUNT];
+    /* Room for the most segments that SITE_COUNT sites give. */
+    float x1[VORONOI_MAX_SEGMENTS(SITE_COUNT)], y1[VORONOI_MAX_SEGMENTS(SITE_COUNT)];
+    float x2[VORONOI_MAX_SEGMENTS(SITE_COUNT)], y2[VORONOI_MAX_SEGMENTS(SITE_COUNT)];
 
     int32_t count = voronoi(SITE_COUNT, 0.0f, 9.0f, 0.0f, 8.0f, 0.0f, xs, ys, x1, y1, x2, y2);
     printf("%d segments\n", (int)count);

@@ -12,11 +12,11 @@ struct Segment {
 };
 
 // The library takes no capacity: each output array needs room for
-// max(0, 4n - 5) values.
+// VORONOI_MAX_SEGMENTS(n) values.
 std::vector<Segment> voronoiSegments(const std::vector<float> &xs, const std::vector<float> &ys,
                                      float minX, float maxX, float minY, float maxY) {
     const auto n = static_cast<std::int32_t>(xs.size());
-    const std::size_t room = n >= 2 ? 4 * static_cast<std::size_t>(n) - 5 : 0;
+    const auto room = static_cast<std::size_t>(VORONOI_MAX_SEGMENTS(n));
     std::vector<float> x1(room), y1(room), x2(room), y2(room);
     const std::int32_t k = voronoi(n, minX, maxX, minY, maxY, 0.0f, xs.data(), ys.data(),
                                    x1.data(), y1.data(), x2.data(), y2.data());

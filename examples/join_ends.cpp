@@ -92,7 +92,7 @@ int main(int argc, char **argv) {
         ys[i] = static_cast<float>(next() * hi);
     }
 
-    const std::size_t room = static_cast<std::size_t>(4 * n - 5);
+    const auto room = static_cast<std::size_t>(VORONOI_MAX_SEGMENTS(n));
     std::vector<float> x1(room), y1(room), x2(room), y2(room);
     const std::int32_t k = voronoi(static_cast<std::int32_t>(n), lo, hi, lo, hi, 0, xs.data(), ys.data(),
                                    x1.data(), y1.data(), x2.data(), y2.data());

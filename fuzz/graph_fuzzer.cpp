@@ -42,7 +42,7 @@ vor::GraphInput inputOf(const vor_fuzz::FuzzCase &c) {
             c.numSites > 0 ? c.xs.data() : nullptr, c.numSites > 0 ? c.ys.data() : nullptr};
 }
 
-std::size_t segmentRoom(int32_t n) { return n >= 2 ? std::size_t(4) * std::size_t(n) - 5 : 0; }
+std::size_t segmentRoom(int32_t n) { return std::size_t(VORONOI_GRAPH_MAX_SEGMENTS(n)); }
 
 void checkEdges(const vor_fuzz::FuzzCase &c, vor::AllocationSeam *seam) {
     const int32_t n = c.numSites;
@@ -57,9 +57,16 @@ void checkEdges(const vor_fuzz::FuzzCase &c, vor::AllocationSeam *seam) {
                                              graph.data() + 2 * room, graph.data() + 3 * room,
                                              sites.data(), sites.data() + room},
                                         seam);
+    const bool sitesWritten =
+        std::any_of(sites.begin(), sites.end(), [](int32_t s) { return s != UNTOUCHED_INT; });
+    // voronoi() takes a negative count as no sites; voronoi_edges refuses it.
+    if (n < 0) {
+        if (e != VORONOI_GRAPH_ERROR_INVALID_ARGUMENT) fail("voronoi_edges took a negative count", n, e);
+        if (sitesWritten) fail("voronoi_edges wrote after refusing its arguments", n, e);
+        return;
+    }
     if (seam != nullptr && e == VORONOI_GRAPH_ERROR_OUT_OF_MEMORY) {
-        if (std::any_of(sites.begin(), sites.end(), [](int32_t s) { return s != UNTOUCHED_INT; }))
-            fail("voronoi_edges wrote after running out of memory", n, e);
+        if (sitesWritten) fail("voronoi_edges wrote after running out of memory", n, e);
         return;
     }
     if (e != k) fail("voronoi_edges gave another count than voronoi", n, e);

@@ -135,7 +135,7 @@ void checkFailedAllocation(const vor_fuzz::FuzzCase &c, const Outputs &expected,
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     const vor_fuzz::FuzzCase c = vor_fuzz::decodeCase(data, size);
     const int32_t n = c.numSites;
-    const std::size_t capacity = n >= 2 ? static_cast<std::size_t>(4 * n - 5) : 0;
+    const auto capacity = static_cast<std::size_t>(VORONOI_MAX_SEGMENTS(n));
 
     Outputs first(capacity);
     const int32_t k = callVoronoi(c, first);

@@ -2,8 +2,8 @@
  * voronoi: the Voronoi diagram of a set of points in the plane, computed
  * with Fortune's sweep and returned as line segments clipped to a box.
  *
- * The library's whole interface is the one function below, and the version
- * of this header.
+ * The library's whole interface is the one function below, the bound on
+ * its output and the version of this header.
  */
 #ifndef VORONOI_H
 #define VORONOI_H
@@ -44,6 +44,10 @@
 #define VORONOI_EXPORT
 #endif
 
+/* The most segments that n sites give: the room each of voronoi()'s four
+   output arrays needs. */
+#define VORONOI_MAX_SEGMENTS(n) ((n) >= 2 ? 4 * (int64_t)(n) - 5 : (int64_t)0)
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -53,12 +57,42 @@ extern "C" {
  * clipped to the box spanned by borderX1..borderX2 and borderY1..borderY2
  * (either order). The edge of two sites closer together than minDistance is
  * left out. Segment j runs from (outX1[j], outY1[j]) to (outX2[j], outY2[j]);
- * the most recently found segment comes first.
+ * the most recently found segment first.
  *
- * Returns the number of segments written. Each output array needs room for
- * max(0, 4 * numSites - 5) values; nothing past the returned count is
- * written. Fewer than two sites return 0 and write nothing; a count of 0
- * or below reads neither site array.
+ * Input: any float values. The sweep computes in float, for sites whose
+ * largest |coordinate| lies between about 2^-32 and 2^61; beyond, its
+ * arithmetic overflows or underflows and the edges are what the rounding
+ * gives (voronoi_graph.h's cells and neighbours scale such sites first).
+ * A count of 0 or below reads neither site array (they may be null).
+ *
+ * Output: returns the number of segments written. Each output array needs
+ * room for VORONOI_MAX_SEGMENTS(numSites) = max(0, 4 * numSites - 5)
+ * values; nothing past the returned count is written. Fewer than two sites
+ * (or a negative count) return 0 and write nothing.
+ *
+ * Duplicates: a site repeated at the same coordinates enters once and adds
+ * nothing. Segments can repeat: an edge that neither sweep event ends, such
+ * as the one edge of two lone sites, comes out once for each of its sides;
+ * and zero-length segments come out like any other. Distinct sites on one
+ * horizontal or vertical line give the bisectors of neighbours on it, each
+ * twice, where they cross the box.
+ *
+ * NaN and infinite coordinates (of sites or box) never crash the call or
+ * take it past its bound; the edges near them are what the arithmetic
+ * gives, the same bits on every call.
+ *
+ * Cost: O(n log n) time for scattered sites; inputs whose searches cross
+ * long runs of crowded near-vertical bisectors in no proven order (sites on
+ * a circle, a parabola or a slanted line, thin strips, sites spread over
+ * many orders of magnitude) cost up to O(n^2). Memory: beyond the caller's
+ * arrays, about 73 bytes per site at the peak for scattered sites, all
+ * released before the call returns.
+ *
+ * Failure: a call that runs out of memory returns 0 and writes nothing,
+ * which cannot be told from a diagram without segments.
+ *
+ * Threads: a call keeps no state and starts no threads; any number of calls
+ * may run at once on different threads.
  */
 VORONOI_EXPORT int32_t VORONOI_CALL voronoi(int32_t numSites,
                                             float borderX1, float borderX2,

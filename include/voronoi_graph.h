@@ -3,15 +3,15 @@
  * segments of voronoi(), it names the two sites of every segment, gives each
  * site's cell as a convex polygon clipped to the box, and each site's
  * neighbours, from the same sweep as libvoronoi; and the diagram as a
- * planar graph with shared vertices, its Delaunay triangles, hull, nearest-
- * site lookup and Lloyd relaxation, decided exactly (voronoi_diagram_*).
- * In its own library (libvoronoi_graph, voronoi_graph.dll); voronoi.h's one
- * function is not part of it.
+ * planar graph with shared vertices, its Delaunay triangles, hull,
+ * nearest-site lookup and Lloyd relaxation, decided exactly
+ * (voronoi_diagram_*). In its own library (libvoronoi_graph,
+ * voronoi_graph.dll); voronoi.h's one function is not part of it.
  *
- * No function keeps state between calls beyond the diagram handle that
- * the caller holds; every function may be called from many threads at
- * once (a handle may be read by many, and freed by one after them), and
- * writes nothing when it fails.
+ * No function keeps state between calls beyond the diagram handle that the
+ * caller holds; every function may be called from many threads at once (a
+ * handle may be read by many, and freed by one after them), and writes
+ * nothing when it fails.
  */
 #ifndef VORONOI_GRAPH_H
 #define VORONOI_GRAPH_H
@@ -53,9 +53,12 @@ extern "C" {
 #define VORONOI_GRAPH_ERROR_TOO_LARGE (-3)
 
 /* Capacities that always suffice for n sites. The sweep makes at most
-   3n - 3 bisectors, so each site has 6n - 6 neighbours between them, and a
-   cell has at most 4 + (its neighbour count) vertices. */
-#define VORONOI_GRAPH_MAX_SEGMENTS(n) ((n) >= 2 ? 4 * (int64_t)(n) - 5 : (int64_t)0)
+   3n - 3 bisectors, so the sites have 6n - 6 neighbours between them, and
+   a cell has at most 4 + (its neighbour count) vertices. The segments are
+   voronoi()'s: VORONOI_MAX_SEGMENTS is voronoi.h's text, repeated so that
+   this header stands alone; a compiler rejects the two if they differ. */
+#define VORONOI_MAX_SEGMENTS(n) ((n) >= 2 ? 4 * (int64_t)(n) - 5 : (int64_t)0)
+#define VORONOI_GRAPH_MAX_SEGMENTS(n) VORONOI_MAX_SEGMENTS(n)
 #define VORONOI_GRAPH_MAX_NEIGHBOURS(n) ((n) >= 2 ? 6 * (int64_t)(n) - 6 : (int64_t)0)
 #define VORONOI_GRAPH_MAX_CELL_VERTICES(n) ((n) >= 1 ? 10 * (int64_t)(n) - 6 : (int64_t)0)
 
@@ -71,8 +74,12 @@ extern "C" {
  * is named by its first copy in the input. An index is -1 only where the
  * sweep's arithmetic on NaN input leaves a segment without an input site.
  *
- * Returns the number of segments k >= 0, or VORONOI_GRAPH_ERROR_OUT_OF_MEMORY
- * with nothing written. A count below 2 returns 0 and writes nothing.
+ * Returns the number of segments k >= 0. Fewer than two sites return 0 and
+ * write nothing; then the output arrays may be null. Negative results, with
+ * nothing written: VORONOI_GRAPH_ERROR_INVALID_ARGUMENT for a negative
+ * numSites, null site arrays with numSites > 0, or a null output array with
+ * numSites >= 2, as for voronoi_cells and voronoi_neighbours (voronoi()
+ * itself returns 0 for a negative count); VORONOI_GRAPH_ERROR_OUT_OF_MEMORY.
  */
 VORONOI_EXPORT int32_t VORONOI_CALL voronoi_edges(int32_t numSites,
                                                   float borderX1, float borderX2,
@@ -119,9 +126,9 @@ VORONOI_EXPORT int32_t VORONOI_CALL voronoi_edges(int32_t numSites,
  * cell's size) and V is returned: call again with a capacity of at least V.
  * A capacity of at least VORONOI_GRAPH_MAX_CELL_VERTICES(numSites) always
  * suffices and saves the function a second pass over the cells. After the
- * sweep a cell of d neighbours costs O(d log d). cellOffsets
- * may be null (then it is not written), and the vertex arrays may be null
- * when vertexCapacity is 0, e.g. to ask for V alone.
+ * sweep a cell of d neighbours costs O(d log d). cellOffsets may be null
+ * (then it is not written), and the vertex arrays may be null when
+ * vertexCapacity is 0, e.g. to ask for V alone.
  *
  * Negative results, with nothing written: VORONOI_GRAPH_ERROR_INVALID_ARGUMENT
  * for a negative numSites or vertexCapacity, null site arrays with

@@ -79,5 +79,39 @@ TEST_F(BeachTreeTest, SummariesAndSizesHoldAfterEveryChange) {
     }
 }
 
+// A tree of one node takes the next half-edge on either side of it: left
+// of it (after the left sentinel) it becomes the node's left child, right of
+// it its right child, and a higher priority then rotates it to the root.
+// Half-edges made in between change the stamps, so both orders of the two
+// priorities come up.
+TEST_F(BeachTreeTest, ATreeOfOneNodeTakesANeighbourOnEitherSide) {
+    Site low{4, 2, 0}, high{6, 9, 1};
+    for (const bool leftOfIt : {true, false}) {
+        for (int spacer = 0; spacer < 8; ++spacer) {
+            SCOPED_TRACE(::testing::Message() << (leftOfIt ? "left" : "right") << ", spacer "
+                                              << spacer);
+            for (int i = 0; i < spacer; ++i)
+                ASSERT_NE(line.halfEdgeCreate(bisectors.make(&low, &high), 0), nullptr);
+            HalfEdge *first = line.halfEdgeCreate(bisectors.make(&low, &high), 0);
+            HalfEdge *second = line.halfEdgeCreate(bisectors.make(&low, &high), 1);
+            ASSERT_NE(first, nullptr);
+            ASSERT_NE(second, nullptr);
+            line.beachInsertAfter(line.leftSentinel(), first);
+            ASSERT_NO_FATAL_FAILURE(expectConsistent());
+            line.beachInsertAfter(leftOfIt ? line.leftSentinel() : first, second);
+            ASSERT_NO_FATAL_FAILURE(expectConsistent());
+            HalfEdge *leftmost = leftOfIt ? second : first;
+            HalfEdge *rightmost = leftOfIt ? first : second;
+            EXPECT_EQ(line.rightNeighbour(line.leftSentinel()), leftmost);
+            EXPECT_EQ(line.rightNeighbour(leftmost), rightmost);
+            EXPECT_EQ(line.rightNeighbour(rightmost), line.rightSentinel());
+            line.beachDelete(first);
+            ASSERT_NO_FATAL_FAILURE(expectConsistent());
+            line.beachDelete(second);
+            ASSERT_NO_FATAL_FAILURE(expectConsistent());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vor

@@ -42,7 +42,7 @@ struct Result {
 
 Result run(const Input &in) {
     const auto n = static_cast<int32_t>(in.xs.size());
-    const std::size_t capacity = n >= 2 ? static_cast<std::size_t>(4 * n - 5) : 0;
+    const auto capacity = static_cast<std::size_t>(VORONOI_MAX_SEGMENTS(n));
     Result r;
     r.x1.resize(capacity);
     r.y1.resize(capacity);

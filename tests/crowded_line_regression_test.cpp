@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cinttypes>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -33,7 +34,7 @@ struct Result {
 
 Result runLibrary(const Case &c) {
     const size_t n = c.x.size();
-    const size_t capacity = n >= 2 ? 4 * n - 5 : 1;
+    const size_t capacity = std::max<size_t>(1, size_t(VORONOI_MAX_SEGMENTS(n)));
     Result r;
     r.x1.assign(capacity, 0);
     r.y1 = r.x2 = r.y2 = r.x1;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "diagram_generator.h"
-#include "families.h"
+#include "support/families.h"
 #include "reference/reference_sweep.h"
 #include "voronoi.h"
 

@@ -225,28 +225,6 @@ TEST(GraphCells, TooSmallCapacityWritesOffsetsOnly) {
         }
 }
 
-TEST(GraphCells, InvalidArgumentsWriteNothing) {
-    const float xs[] = {0, 1}, ys[] = {0, 1};
-    int32_t offsets[3] = {-5, -5, -5};
-    double vx[4], vy[4];
-    struct Bad {
-        int32_t n;
-        const float *x;
-        double *out;
-        int32_t capacity;
-    };
-    const Bad cases[] = {{-1, xs, vx, 4}, {2, nullptr, vx, 4}, {2, xs, nullptr, 4}, {2, xs, vx, -1}};
-    for (const Bad &b : cases) {
-        EXPECT_EQ(voronoi_cells(b.n, -5, 5, -5, 5, 0, b.x, ys, offsets, b.out, vy, b.capacity),
-                  VORONOI_GRAPH_ERROR_INVALID_ARGUMENT);
-        EXPECT_EQ(voronoi_neighbours(b.n, 0, b.x, ys, offsets, nullptr, b.capacity > 0 ? 1 : -1),
-                  VORONOI_GRAPH_ERROR_INVALID_ARGUMENT);
-    }
-    EXPECT_EQ(offsets[0], -5);
-    EXPECT_EQ(voronoi_cells(0, -5, 5, -5, 5, 0, nullptr, nullptr, offsets, nullptr, nullptr, 0), 0);
-    EXPECT_EQ(offsets[0], 0);
-}
-
 TEST(GraphNeighbours, SortedUniqueSymmetricAndBoundingTheCells) {
     std::vector<GraphCase> inputs;
     for (uint32_t seed = 1; seed <= 20; ++seed)

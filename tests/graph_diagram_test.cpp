@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "families.h"
+#include "support/families.h"
 #include "support/planar_graph_check.h"
 #include "support/triangulation_check.h"
 #include "voronoi_graph.h"

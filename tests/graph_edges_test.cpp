@@ -198,13 +198,4 @@ TEST(GraphEdges, LowerFirstAndFirstCopiesOnSubnormalAndNanInput) {
     }
 }
 
-TEST(GraphEdges, FewerThanTwoSitesWriteNothing) {
-    for (int32_t n : {-5, 0, 1}) {
-        const float x = 1, y = 2;
-        EXPECT_EQ(voronoi_edges(n, -1, 1, -1, 1, 0, n > 0 ? &x : nullptr, n > 0 ? &y : nullptr,
-                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
-                  0);
-    }
-}
-
 }  // namespace

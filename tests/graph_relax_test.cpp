@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "families.h"
+#include "support/families.h"
 #include "voronoi_graph.h"
 
 namespace {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "voronoi.h"
+
 namespace vcli {
 
 struct Sites {
@@ -25,8 +27,16 @@ struct SitePair {
     std::int32_t first, second;
 };
 
-// The library's largest site count whose segment bound 4n - 5 still fits
-// its 32-bit result.
-constexpr std::int64_t MAX_SITES = (INT32_MAX + std::int64_t{5}) / 4;
+// The library's largest site count whose segment bound still fits its
+// 32-bit result.
+constexpr std::int64_t largestSiteCount() {
+    std::int64_t fits = 0, tooMany = std::int64_t{INT32_MAX} + 1;
+    while (tooMany - fits > 1) {
+        const std::int64_t mid = fits + (tooMany - fits) / 2;
+        (VORONOI_MAX_SEGMENTS(mid) <= INT32_MAX ? fits : tooMany) = mid;
+    }
+    return fits;
+}
+constexpr std::int64_t MAX_SITES = largestSiteCount();
 
 }  // namespace vcli

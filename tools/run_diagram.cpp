@@ -13,8 +13,8 @@ namespace vcli {
 std::vector<Segment> runDiagram(const Sites &sites, Box box, float minDistance) {
     const std::int64_t n = static_cast<std::int64_t>(sites.x.size());
     if (n > MAX_SITES) throw std::length_error("too many sites");
-    // The library takes no capacity: room for its bound of 4n - 5.
-    const std::size_t room = static_cast<std::size_t>(std::max<std::int64_t>(0, 4 * n - 5));
+    // The library takes no capacity: room for its bound.
+    const auto room = static_cast<std::size_t>(VORONOI_MAX_SEGMENTS(n));
     std::vector<float> x1(room), y1(room), x2(room), y2(room);
     const std::int32_t k =
         voronoi(static_cast<std::int32_t>(n), box.x1, box.x2, box.y1, box.y2, minDistance,

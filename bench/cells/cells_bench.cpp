@@ -1,5 +1,5 @@
 // Cells per site: voronoi_cells against CGAL's faces, on the repeatable inputs
-// of bench/inputs.h. Prints one tab-separated row per (distribution, n,
+// of tests/support/inputs.h. Prints one tab-separated row per (distribution, n,
 // method):
 //   dist n method reps median_s ns_per_site vertices
 // Methods: voronoi (the plain segments, for scale), voronoi_cells (capacity
@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "../comma_list.h"
-#include "../inputs.h"
+#include "../../tests/support/inputs.h"
 #include "voronoi.h"
 #include "voronoi_graph.h"
 

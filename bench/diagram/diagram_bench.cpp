@@ -1,4 +1,4 @@
-// The diagram handle against CGAL, on seeded uniform sites (bench/inputs.h),
+// The diagram handle against CGAL, on seeded uniform sites (tests/support/inputs.h),
 // with the peers alternating round by round in one process so that the
 // machine's drift hits both alike. Prints one tab-separated row per timed
 // call:
@@ -36,7 +36,7 @@
 #include <vector>
 
 #include "../comma_list.h"
-#include "../inputs.h"
+#include "../../tests/support/inputs.h"
 #include "memory_probe.h"
 #include "voronoi_graph.h"
 

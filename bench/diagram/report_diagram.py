@@ -56,7 +56,7 @@ def main():
         "# The diagram handle: against CGAL and scipy",
         "",
         "Written by `bench/run-diagram.sh` (`bench/diagram/`). Uniform float sites in a 1000 x 1000 "
-        "square (seeded, `bench/inputs.h`), the box the square. Times are in milliseconds; the "
+        "square (seeded, `tests/support/inputs.h`), the box the square. Times are in milliseconds; the "
         "machine's speed drifts over a session (up to 2x), so each peer runs in the same process as "
         "ours, the two alternating round by round (which goes first alternates too), and the ratios "
         "are taken both between the best rounds and as the median of the per-round ratios. "

@@ -32,7 +32,7 @@ Timing timeLine(int32_t n, bool transposed, int repeats) {
     std::vector<float> ys(static_cast<std::size_t>(n));
     for (int32_t i = 0; i < n; ++i) ys[static_cast<std::size_t>(i)] = static_cast<float>(i);
     if (transposed) xs.swap(ys);
-    const std::size_t capacity = static_cast<std::size_t>(std::max(0, 4 * n - 5));
+    const auto capacity = static_cast<std::size_t>(VORONOI_MAX_SEGMENTS(n));
     std::vector<float> x1(capacity), y1(capacity), x2(capacity), y2(capacity);
     Timing t{1e300, 0};
     for (int r = 0; r < repeats; ++r) {

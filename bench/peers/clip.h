@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-#include "../inputs.h"
+#include "../../tests/support/inputs.h"
 
 namespace peers {
 

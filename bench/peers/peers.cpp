@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "../comma_list.h"
-#include "../families.h"
+#include "../../tests/support/families.h"
 #include "peers.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "../inputs.h"
+#include "../../tests/support/inputs.h"
 #include "clip.h"
 
 namespace peers {

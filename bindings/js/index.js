@@ -12,6 +12,7 @@
 // module's memory with room for the results, call the export, copy the
 // results out, free the block (lib/module.js). A Diagram (lib/diagram.js)
 // instead keeps its handle in the module until destroy().
+import { maxNeighbours, maxSegments } from './lib/bounds.js';
 import { graphCount, interleave, withSites } from './lib/calls.js';
 import * as checks from './lib/checks.js';
 import { load, withBlock } from './lib/module.js';
@@ -24,10 +25,6 @@ export { MAX_SITES } from './lib/checks.js';
 export async function init(source) {
   await load(source);
 }
-
-// The libraries' bounds on their outputs for n sites.
-const maxSegments = (n) => (n >= 2 ? 4 * n - 5 : 0);
-const maxNeighbours = (n) => (n >= 2 ? 6 * n - 6 : 0);
 
 // The Voronoi edges of the sites clipped to box = [xmin, ymin, xmax, ymax],
 // as a Float32Array of 4k numbers (x1, y1, x2, y2 of each segment) in the

@@ -68,6 +68,14 @@ add_custom_command(OUTPUT ${module}
   VERBATIM)
 add_custom_target(voronoi_wasm_module ALL DEPENDS ${module})
 
+# The package's copy of the headers' output bounds, for its buffers and its
+# site limit; written again whenever a header changes.
+include(${PROJECT_SOURCE_DIR}/cmake/header_bounds.cmake)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/wasm/bounds.js.in
+               ${PROJECT_SOURCE_DIR}/bindings/js/lib/bounds.js @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/include/voronoi.h ${PROJECT_SOURCE_DIR}/include/voronoi_graph.h)
+
 enable_testing()
 add_test(NAME wasm.module_exports_and_instructions
   COMMAND ${CMAKE_COMMAND} -DMODULE=${module}

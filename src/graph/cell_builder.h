@@ -51,8 +51,8 @@ inline int64_t cellVertexBound(int32_t degree) { return int64_t(degree) + 4; }
 
 // Writes the counter-clockwise vertices of site's cell to outX/outY (room
 // for cellVertexBound of its degree; both null to count only) and returns
-// their count; 0 for an
-// empty cell (the site not finite, or a cell without area inside the box).
+// their count; 0 for an empty cell (the site not finite, or a cell without
+// area inside the box).
 // The caller leaves out the cells of later copies of repeated sites.
 int32_t buildCell(int32_t site, const SiteArrays &sites, const NeighbourTable &table,
                   const CellBox &box, CellWork &work, double *outX, double *outY);

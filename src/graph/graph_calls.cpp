@@ -25,6 +25,12 @@ bool validSites(const GraphInput &in) {
     return in.numSites >= 0 && (in.numSites == 0 || (in.siteX != nullptr && in.siteY != nullptr));
 }
 
+// Fewer than two sites give no segment, so only then may the outputs be null.
+bool validOutputs(const GraphInput &in, const EdgeOutput &out) {
+    return in.numSites < 2 || (out.x1 != nullptr && out.y1 != nullptr && out.x2 != nullptr &&
+                               out.y2 != nullptr && out.site1 != nullptr && out.site2 != nullptr);
+}
+
 int32_t neighbourTableOf(Topology &t, const GraphInput &in, Allocator &memory,
                          NeighbourTable &table) {
     bool tooLarge = false;
@@ -45,11 +51,11 @@ int32_t sweepNeighbours(const GraphInput &in, Allocator &memory, Topology &topol
 }  // namespace
 
 int32_t computeEdges(const GraphInput &in, const EdgeOutput &out, AllocationSeam *seam) {
+    if (!validSites(in) || !validOutputs(in, out)) return VORONOI_GRAPH_ERROR_INVALID_ARGUMENT;
     Allocator memory(seam != nullptr ? seam->failingAllocation : 0);
     DiagramGenerator generator(memory);
     const bool swept = sweepWithSegments(generator, in);
-    // A count below 2 has no segments to name, and a negative one no sites.
-    const SiteArrays sites{std::max(in.numSites, 0), in.siteX, in.siteY};
+    const SiteArrays sites{in.numSites, in.siteX, in.siteY};
     OwnedArray<int32_t> firstCopy;
     const bool named = !swept || in.numSites < 2 || findFirstCopies(sites, memory, firstCopy);
     report(seam, memory.allocationsMade());

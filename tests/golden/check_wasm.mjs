@@ -17,6 +17,7 @@ import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 
 import { init, segments } from '../../bindings/js/index.js';
+import { maxCellVertices, maxSegments } from '../../bindings/js/lib/bounds.js';
 import { loaded } from '../../bindings/js/lib/module.js';
 
 const CANARY_BITS = 0xcafef00d;
@@ -191,7 +192,7 @@ function* readCases(text) {
 }
 
 // --- running a case on the module's own exports
-const capacity = (n) => (n >= 2 ? 4 * n - 5 : 0);
+const capacity = maxSegments;
 
 // The outputs as bit patterns, segment by segment (x1 y1 x2 y2), or a
 // description of what went wrong.
@@ -284,7 +285,7 @@ function compareWithPackage(c, bits, state) {
 function runGraph(exports, c) {
   const n = c.n;
   const room = capacity(n) + GUARD;
-  const cellRoom = (n >= 1 ? 10 * n - 6 : 0) + GUARD;
+  const cellRoom = maxCellVertices(n) + GUARD;
   const bytes = 8 * (n + 1) + 24 * room + 4 * (n + 1) + 16 * cellRoom + 64;
   const base = exports.malloc(bytes) >>> 0;
   if (base === 0) return { error: 'out of memory' };

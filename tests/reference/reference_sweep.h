@@ -2,8 +2,8 @@
 // and output list were rebuilt for speed: bucket lists walked from their
 // heads, the beach-line hash with its lazy purge, one record per segment.
 // Test code only. The rebuilt engine must give the same bits for every
-// input without NaN or infinities; the differential tests and the fuzzer's
-// differential mode check it against this.
+// input, NaN and infinite coordinates included; the differential tests and
+// the fuzzer check it against this.
 #pragma once
 
 #include <cstdint>

@@ -33,7 +33,7 @@ struct Rng {
 
 std::vector<Segment> runVoronoi(const std::vector<Point> &sites, Box box, float minDistance) {
     const int32_t n = static_cast<int32_t>(sites.size());
-    const size_t capacity = n >= 2 ? static_cast<size_t>(4 * n - 5) : 0;
+    const auto capacity = static_cast<size_t>(VORONOI_MAX_SEGMENTS(n));
     std::vector<float> xs, ys;
     for (const Point &p : sites) {
         xs.push_back(p.x);
@@ -64,7 +64,7 @@ std::string validateDiagram(const std::vector<Point> &sites, Box box,
                             const std::vector<Segment> &segments) {
     std::ostringstream problems;
     const size_t n = sites.size();
-    const size_t bound = n >= 2 ? 4 * n - 5 : 0;
+    const auto bound = static_cast<size_t>(VORONOI_MAX_SEGMENTS(n));
     if (segments.size() > bound) problems << segments.size() << " segments exceed " << bound << "\n";
 
     // Coincident sites count once: the nearest two must be distinct points.

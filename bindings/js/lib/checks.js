@@ -4,9 +4,9 @@
 // are checked after rounding to float32, as the library sees them: 1e39 is
 // finite in JavaScript but infinite there.
 
-// The largest site count whose segment bound 4n - 5 fits the library's
-// 32-bit result.
-export const MAX_SITES = Math.floor((2 ** 31 - 1 + 5) / 4);
+import { MAX_SITES } from './bounds.js';
+
+export { MAX_SITES };
 
 const BOX_ORDER = '[xmin, ymin, xmax, ymax] with xmin < xmax and ymin < ymax';
 

@@ -11,7 +11,7 @@ test('npm pack ships the module, the wrapper, its types and the licence, and not
   const out = execFileSync('npm', ['pack', '--dry-run', '--json', '--ignore-scripts'], { cwd: dir, encoding: 'utf8' });
   const [info] = JSON.parse(out);
   const files = info.files.map((f) => f.path).sort();
-  assert.deepEqual(files, ['LICENSE', 'README.md', 'index.d.ts', 'index.js', 'lib/calls.js', 'lib/checks.js', 'lib/diagram.js', 'lib/module.js', 'package.json', 'ready.d.ts', 'ready.js', 'voronoi.wasm']);
+  assert.deepEqual(files, ['LICENSE', 'README.md', 'index.d.ts', 'index.js', 'lib/bounds.js', 'lib/calls.js', 'lib/checks.js', 'lib/diagram.js', 'lib/module.js', 'package.json', 'ready.d.ts', 'ready.js', 'voronoi.wasm']);
   const wasm = info.files.find((f) => f.path === 'voronoi.wasm');
   assert.ok(wasm.size > 1000, `voronoi.wasm has ${wasm.size} bytes`);
 });

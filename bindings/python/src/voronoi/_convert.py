@@ -10,15 +10,13 @@ import math
 import numbers
 from typing import Any, Iterable, Optional, Sequence, Tuple
 
+from ._bounds import MAX_SITES
+
 numpy: Any
 try:
     import numpy
 except ImportError:  # NumPy is optional
     numpy = None
-
-# The largest site count whose segment bound 4n - 5 fits the library's
-# 32-bit result.
-MAX_SITES = (2**31 - 1 + 5) // 4
 
 FLOAT_P = ctypes.POINTER(ctypes.c_float)
 

@@ -4,6 +4,7 @@ arrays."""
 import ctypes
 from typing import Any, Tuple
 
+from ._bounds import max_neighbours, max_segments
 from ._convert import FloatArray
 
 try:
@@ -43,7 +44,7 @@ def edges(functions: Any, site_x: FloatArray, site_y: FloatArray, box: Tuple[flo
           min_distance: float) -> Tuple[Any, Any]:
     _need_numpy("edges")
     n = site_x.count
-    room = max(1, 4 * n - 5)
+    room = max(1, max_segments(n))
     coords = numpy.zeros((4, room), dtype=numpy.float32)
     pairs = numpy.zeros((2, room), dtype=numpy.int32)
     xmin, ymin, xmax, ymax = box
@@ -82,7 +83,7 @@ def neighbours(functions: Any, site_x: FloatArray, site_y: FloatArray,
     _need_numpy("neighbours")
     n = site_x.count
     indptr = numpy.zeros(n + 1, dtype=numpy.int32)
-    room = min(max(1, 6 * n - 6), 2**31 - 1)
+    room = min(max(1, max_neighbours(n)), 2**31 - 1)
     indices = numpy.zeros(room, dtype=numpy.int32)
     total = _check(functions.neighbours(n, min_distance, site_x.pointer, site_y.pointer,
                                         _pointer(indptr, _INT32_P), _pointer(indices, _INT32_P),

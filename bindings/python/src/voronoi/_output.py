@@ -5,14 +5,15 @@ import array
 import ctypes
 from typing import Any, List, Tuple
 
+from ._bounds import max_segments
 from ._convert import FLOAT_P, numpy
 
 Segment = Tuple[float, float, float, float]
 
 
 def capacity(site_count: int) -> int:
-    """The library takes no capacity: room for its bound of 4n - 5."""
-    return max(0, 4 * site_count - 5)
+    """The library takes no capacity: room for its bound."""
+    return max_segments(site_count)
 
 
 class ArrayColumns:

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../common/splitmix64.h"
+#include "../../common/splitmix64.h"
 
 namespace bench {
 
