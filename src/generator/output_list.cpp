@@ -1,7 +1,7 @@
 // The output list's blocks and its cursor.
 #include "output_list.h"
 
-#include "voronoi_graph.h"
+#include "voronoi.h"
 
 namespace vor {
 
@@ -17,7 +17,7 @@ void OutputList::startRun(int32_t siteCount) {
     releaseSegments();
     // The first block is no larger than the run can fill; the macro's
     // int64_t keeps the bound of a huge count from overflowing.
-    const int64_t bound = VORONOI_GRAPH_MAX_SEGMENTS(siteCount);
+    const int64_t bound = VORONOI_MAX_SEGMENTS(siteCount);
     firstBlockCapacity = bound >= SEGMENT_BLOCK ? SEGMENT_BLOCK : bound > 1 ? int32_t(bound) : 1;
 }
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "voronoi_graph.h"
+#include "voronoi.h"
 
 namespace vor {
 
@@ -15,7 +15,7 @@ namespace {
 // 3n - 3 in all; the array has room for 3n. The bounds are 64-bit, as is
 // the public macro, so that they cannot wrap where size_t has 32 bits.
 int64_t bisectorBound(int32_t n) { return n > 0 ? 3 * int64_t(n) : 0; }
-int64_t segmentBound(int32_t n) { return VORONOI_GRAPH_MAX_SEGMENTS(n); }
+int64_t segmentBound(int32_t n) { return VORONOI_MAX_SEGMENTS(n); }
 
 }  // namespace
 
