@@ -56,7 +56,7 @@ extern "C" {
    3n - 3 bisectors, so the sites have 6n - 6 neighbours between them, and
    a cell has at most 4 + (its neighbour count) vertices. The segments are
    voronoi()'s: VORONOI_MAX_SEGMENTS is voronoi.h's text, repeated so that
-   this header stands alone; a compiler rejects the two if they differ. */
+   this header stands alone; a compiler diagnoses the two if they differ. */
 #define VORONOI_MAX_SEGMENTS(n) ((n) >= 2 ? 4 * (int64_t)(n) - 5 : (int64_t)0)
 #define VORONOI_GRAPH_MAX_SEGMENTS(n) VORONOI_MAX_SEGMENTS(n)
 #define VORONOI_GRAPH_MAX_NEIGHBOURS(n) ((n) >= 2 ? 6 * (int64_t)(n) - 6 : (int64_t)0)
