@@ -25,12 +25,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "../comma_list.h"
 #include "../../tests/support/families.h"
+#include "../diagram/memory_probe.h"
 #include "peers.h"
 
 namespace {
@@ -99,15 +99,6 @@ double lengthSum(const peers::Outputs &o, int32_t k) {
     return sum;
 }
 
-long statusKb(const char *field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const size_t len = std::strlen(field);
-    while (std::getline(in, line))
-        if (line.compare(0, len, field) == 0) return std::atol(line.c_str() + len + 1);
-    return -1;
-}
-
 // Child side of the memory figure.
 int measureMemory(const std::string &dist, size_t n, const std::string &method) {
     bench::Distribution d;
@@ -119,11 +110,11 @@ int measureMemory(const std::string &dist, size_t n, const std::string &method) 
         std::ofstream reset("/proc/self/clear_refs");
         reset << "5";
     }
-    const long before = statusKb("VmRSS:");
-    const long hwmBefore = statusKb("VmHWM:");
+    const long before = bench::statusKb("VmRSS:");
+    const long hwmBefore = bench::statusKb("VmHWM:");
     volatile int32_t k = m->run(s, out);
     (void)k;
-    const long peak = statusKb("VmHWM:");
+    const long peak = bench::statusKb("VmHWM:");
     // Without a reset (older kernels) the mark may predate the run.
     const long base = std::max(before, hwmBefore > before + 64 ? hwmBefore : before);
     std::printf("%ld\n", (peak - base) * 1024);
